@@ -269,26 +269,50 @@ inline void engineImport(const char* progID, const std::string& target, const st
 }
 
 // ---- the raw road of an item class ----
+//
+// What the engine must do and the raw road does alike, so that a ratio measures the engine's own work:
+// - each page is one call that holds nothing of the account set before or after it: an export call
+//   and an import call each open the file, prepare their statements and close the file, as the engine
+//   must (between two calls of the library nothing of a file is held, so that a file moved or copied
+//   over the path is read as the new file);
+// - an export reads each page in one read transaction, the highest stamp first, then each record's
+//   detail row and bar codes, the parent once for neighbours that share it, and each linked record
+//   once per page (the engine once per call, and a call is a page);
+// - an import writes each record in a transaction of its own that takes the write lock at its start,
+//   commits to the WAL file without a sync per commit (synchronous NORMAL), syncs the log once at the
+//   end of the call and closes the file as its last connection, which folds the log into it.
+//
+// Where the engine does more than the raw road:
+// - per call it parses the props and reads the account set's version, and makes its catalogue views
+//   and functions on the connection it opens;
+// - it writes the document through its schema's check of every value, and reads one by its schema's
+//   record shape; the raw road writes and parses plain libxml2 and checks nothing;
+// - its statements go as SQL text through its own translation and statement cache, their values read
+//   as variants; the raw road prepares each statement once per call and binds its values;
+// - an import runs more statements per record: a check of the schema's version before each write, and
+//   a second look for the row it has just inserted, which it also hands to the ERP's data access.
 
 // The raw export of one item class of the account set: pages of kPerPage rows in stamp order, each
-// record with the common keys, what detail(itemID, xml) writes for its detail row, and its bar codes.
-// Each page reads in one read transaction, as an export call of the engine holds its reads, so that
-// the highest stamp, the page and its links are read as they stood together and no statement takes
-// and drops a read of its own.
-inline std::vector<std::string> rawItemExport(Db& db, int itemClassID, const char* recordName,
-                                              const std::function<void(std::int64_t, Writer&)>& detail) {
+// record with the common keys, what a Detail writes for its detail row, and its bar codes. Each page is
+// one call, as an export call of the engine is: it opens the file, prepares its statements (a Detail is
+// made on the page's connection and called as detail(itemID, xml)), reads in one read transaction, so
+// that the highest stamp, the page and its links are read as they stood together, and closes the file,
+// holding nothing of it until the next page.
+template <class Detail>
+std::vector<std::string> rawItemExport(const std::string& source, int itemClassID, const char* recordName) {
   const std::string cls = std::to_string(itemClassID);
-  Stmt maximum(db, ("SELECT MAX(FModifyTime) FROM t_Item WHERE FItemClassID=" + cls + " AND FDeleted=0 AND FItemID<>0").c_str());
-  Stmt page(db, ("SELECT FItemID, FNumber, FName, FParentID, FLevel, FDetail, UUID, FDeleted, FModifyTime FROM t_Item "
-                 "WHERE FSystemType=1 AND FModifyTime>?1 AND FItemClassID=" + cls +
-                 " AND FItemID<>0 ORDER BY FModifyTime LIMIT ?2").c_str());
-  Stmt parent(db, ("SELECT FNumber, FName, UUID FROM t_Item WHERE FItemID=?1 AND FItemClassID=" + cls).c_str());
-  Stmt barCodes(db, ("SELECT FBarCode, FRemark FROM t_BarCode WHERE FTypeID=" + cls + " AND FItemID=?1").c_str());
-  Stmt holdReads(db, "BEGIN"), endReads(db, "COMMIT");
   std::vector<std::string> pages;
   std::vector<unsigned char> stamp(8, 0);
   for (;;) {
-    holdReads.run();
+    Db db(source);
+    Stmt maximum(db, ("SELECT MAX(FModifyTime) FROM t_Item WHERE FItemClassID=" + cls + " AND FDeleted=0 AND FItemID<>0").c_str());
+    Stmt page(db, ("SELECT FItemID, FNumber, FName, FParentID, FLevel, FDetail, UUID, FDeleted, FModifyTime FROM t_Item "
+                   "WHERE FSystemType=1 AND FModifyTime>?1 AND FItemClassID=" + cls +
+                   " AND FItemID<>0 ORDER BY FModifyTime LIMIT ?2").c_str());
+    Stmt parent(db, ("SELECT FNumber, FName, UUID FROM t_Item WHERE FItemID=?1 AND FItemClassID=" + cls).c_str());
+    Stmt barCodes(db, ("SELECT FBarCode, FRemark FROM t_BarCode WHERE FTypeID=" + cls + " AND FItemID=?1").c_str());
+    Detail detail(db);
+    db.exec("BEGIN");
     maximum.firstInteger();
     page.bindBlob(1, stamp).bind(2, kPerPage);
     Writer xml(recordName);
@@ -332,7 +356,7 @@ inline std::vector<std::string> rawItemExport(Db& db, int itemClassID, const cha
       stamp = page.blob(8);
     }
     page.reset();
-    endReads.run();
+    db.exec("COMMIT");
     if (rows == 0) break;
     pages.push_back(xml.finish());
   }

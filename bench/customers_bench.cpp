@@ -5,25 +5,8 @@
 // same reads and writes as plain SQLite statements and the same document written and parsed by plain
 // libxml2, the best road a program of its own would take to do what the engine must.
 //
-// Both roads alike: an export reads each page in one read transaction, the highest stamp first, then
-// each record's detail row and bar codes, the parent once for neighbours that share it, and each linked
-// record once per page (the engine once per call, and a call is a page). An import writes each record
-// in a transaction of its own that takes the write lock at its start, commits to the WAL file without a
-// sync per commit (synchronous NORMAL), syncs the log once at the end of the call and closes the file
-// as its last connection, which folds the log into it.
-//
-// Where the engine does more than the raw road:
-// - per call it reads the props and the account set's version, and opens the file (an export takes up
-//   a reader kept from the call before when one fits); the raw road opens the file once for all the
-//   pages of an export, and once per page of an import;
-// - it writes the document through its schema's check of every value, and reads one by its schema's
-//   record shape; the raw road writes and parses plain libxml2 and checks nothing;
-// - its statements go as SQL text through its own translation and statement cache, their values read
-//   as variants; the raw road prepares each statement once per call and binds its values;
-// - an import runs more statements per record: a check of the schema's version before each write, and
-//   a second look for the row it has just inserted, which it also hands to the ERP's data access;
-// - an import call also syncs the log when the connection that read the props is done, though that
-//   one wrote nothing to the file.
+// What the two roads share and where they differ is said at rawItemExport and rawItemImport in
+// bench_support.h.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -187,11 +170,13 @@ void writeCustomers(Db& db, int records) {
 
 // ---- the raw baseline ----
 
-std::vector<std::string> rawExport(const std::string& source) {
-  Db db(source);
-  Stmt detail(db, ("SELECT " + columnList(", ") + " FROM t_Organization WHERE FItemID=?1").c_str());
-  auto lookups = prepare(db, true);
-  return rawItemExport(db, 1, "Customer", [&](std::int64_t id, Writer& xml) {
+// The customer's own columns, plain and linked; its statements prepared on one page's connection.
+struct CustomerDetail {
+  explicit CustomerDetail(Db& db)
+      : detail(db, ("SELECT " + columnList(", ") + " FROM t_Organization WHERE FItemID=?1").c_str()),
+        lookups(prepare(db, true)) {}
+
+  void operator()(std::int64_t id, Writer& xml) {
     detail.bind(1, id);
     if (detail.step()) {
       for (int c = 0; c < kColumnCount; ++c) {
@@ -203,7 +188,14 @@ std::vector<std::string> rawExport(const std::string& source) {
       }
     }
     detail.reset();
-  });
+  }
+
+  Stmt detail;
+  std::map<Kind, std::unique_ptr<Stmt>> lookups;
+};
+
+std::vector<std::string> rawExport(const std::string& source) {
+  return rawItemExport<CustomerDetail>(source, 1, "Customer");
 }
 
 void rawImport(const std::string& target, const std::vector<std::string>& pages) {
