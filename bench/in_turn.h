@@ -30,17 +30,23 @@ struct Sides {
   }
 };
 
-// One round of both pieces of work, each timed; which runs first depends on the round.
-inline Sides inTurn(int round, const std::function<void()>& measured, const std::function<void()>& against) {
+// One round of both pieces of work, each giving its own time (of the part of it that is measured);
+// which runs first depends on the round, the measured one in round 0.
+inline Sides inTurnTimed(int round, const std::function<double()>& measured, const std::function<double()>& against) {
   Sides times;
   if (round % 2 == 0) {
-    times.measured = seconds(measured);
-    times.against = seconds(against);
+    times.measured = measured();
+    times.against = against();
   } else {
-    times.against = seconds(against);
-    times.measured = seconds(measured);
+    times.against = against();
+    times.measured = measured();
   }
   return times;
+}
+
+// The same, each piece timed whole.
+inline Sides inTurn(int round, const std::function<void()>& measured, const std::function<void()>& against) {
+  return inTurnTimed(round, [&] { return seconds(measured); }, [&] { return seconds(against); });
 }
 
 // A ratio over rounds: the median of the rounds' ratios and their spread, and the median time of each

@@ -2,7 +2,9 @@
 // full transfer, through the facade's bulk road into an empty account set: per type, the records per
 // second of export and import together beside a raw baseline that copies the same rows with plain
 // SQLite in one transaction per record, and at the end the peak memory of the transfer; fails when the
-// copy differs from the sample.
+// copy differs from the sample. The two sides of each type go in turn for three rounds, each round
+// into account sets of its own, the raw road of every round copying the rows the first round's import
+// added; the ratio is the median of the rounds'.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +112,7 @@ double RawCopy(const std::string& from, const std::string& to, const std::map<st
 }
 
 constexpr long kMemoryTarget = 64;
+constexpr int kRounds = 3;
 
 // The file export of custom item classes names them in the props' language.
 std::string roadProps(const std::string& path) { return props(path) + ";Language=CHS"; }
@@ -120,14 +123,19 @@ int main(int argc, char** argv) {
   const int perClass = argc > 1 ? std::atoi(argv[1]) : 2000;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("whole_set_bench." + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string source = dir / "source.db", target = dir / "target.db", raw = dir / "raw.db";
+  const std::string source = dir / "source.db";
   quillane::accountset::CreateSample(source, perClass);
-  for (const std::string& path : {target, raw}) {
-    quillane::accountset::CreateEmpty(path);
-    quillane::testing::SeedNotCarried(source, path, quillane::testing::Kind::Industrial);
+  std::vector<std::string> targets, raws;  // of each round
+  for (int round = 0; round < kRounds; ++round) {
+    targets.push_back(dir / ("target" + std::to_string(round) + ".db"));
+    raws.push_back(dir / ("raw" + std::to_string(round) + ".db"));
+    for (const std::string& path : {targets.back(), raws.back()}) {
+      quillane::accountset::CreateEmpty(path);
+      quillane::testing::SeedNotCarried(source, path, quillane::testing::Kind::Industrial);
+    }
   }
 
-  std::printf("the sample set with %d records per class, by bulk files\n", perClass);
+  std::printf("the sample set with %d records per class, by bulk files; %d rounds in turn\n", perClass, kRounds);
   quillane::ObjectRef facade = quillane::CreateObject("Quillane.clsExpImp");
   std::int32_t records = 0;
   auto cookie = facade->Advise([&](std::string_view event, quillane::DispId, quillane::Arguments) {
@@ -138,29 +146,40 @@ int main(int argc, char** argv) {
   for (const auto& type : quillane::cli::kDataTypes) {
     if (!quillane::testing::OnTheRoad(type.lIO, quillane::testing::Kind::Industrial)) continue;
     const std::string file = dir / (std::string(type.name) + ".xml");
-    const auto before = HighestRowids(target);
-    double engine = seconds([&] {
-      std::string error;
-      if (!quillane::testing::ExportToFile(facade, roadProps(source), type.lIO, file, kPerPage, error))
-        throw std::runtime_error(type.name + (": " + error));
-      records = 0;
-      if (!quillane::testing::ImportFromFile(facade, roadProps(target), type.lIO, file, kPerPage, error))
-        throw std::runtime_error(type.name + (": " + error));
+    const auto before = HighestRowids(targets[0]);
+    std::int32_t typeRecords = 0;
+    const Figure figure = overRounds(kRounds, [&](int round) {
+      const auto r = static_cast<std::size_t>(round);
+      return inTurnTimed(
+          round,
+          [&] {
+            return seconds([&] {
+              std::string error;
+              if (!quillane::testing::ExportToFile(facade, roadProps(source), type.lIO, file, kPerPage, error))
+                throw std::runtime_error(type.name + (": " + error));
+              records = 0;
+              if (!quillane::testing::ImportFromFile(facade, roadProps(targets[r]), type.lIO, file, kPerPage, error))
+                throw std::runtime_error(type.name + (": " + error));
+              if (round == 0) typeRecords = records;
+              failures += quillane::CLng(facade->Get("ErrorCount"));
+            });
+          },
+          [&] { return RawCopy(targets[0], raws[r], before, typeRecords); });
     });
-    failures += quillane::CLng(facade->Get("ErrorCount"));
-    double rawSeconds = RawCopy(target, raw, before, records);
-    std::printf("%-16s %7d records   engine %8.0f records/s   raw %9.0f records/s   raw/engine %6.1f\n", type.name,
-                records, records / engine, records / rawSeconds, engine / rawSeconds);
+    std::printf("%-16s %7d records   engine %8.0f records/s   raw %9.0f records/s   raw/engine %6.1f (rounds %.1f-%.1f)\n",
+                type.name, typeRecords, typeRecords / figure.measured, typeRecords / figure.against, figure.ratio,
+                figure.lowest, figure.highest);
   }
   facade->Unadvise(cookie);
   const long transferPeak = peakMemoryMiB();
-  const std::string differences =
-      quillane::testing::Differences(source, target, quillane::testing::Identifiers::ByWhatTheyPointAt,
-                                    quillane::testing::Kind::Industrial);
+  std::string differences;
+  for (const std::string& target : targets)
+    differences += quillane::testing::Differences(source, target, quillane::testing::Identifiers::ByWhatTheyPointAt,
+                                                  quillane::testing::Kind::Industrial);
   std::printf("peak memory of the transfer %ld MiB%s (target under %ld MiB at 10,000 records per class: %s)\n",
               transferPeak, peakReset ? "" : ", set-up included", kMemoryTarget,
               transferPeak < kMemoryTarget ? "met" : "NOT MET");
-  std::printf("%d records failed\n", failures);
+  std::printf("%d records failed over the %d rounds\n", failures, kRounds);
   if (!differences.empty())
     std::printf("FAILED: the copy differs from the sample:\n%s\n", differences.substr(0, 4000).c_str());
   else
