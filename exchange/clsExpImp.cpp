@@ -11,6 +11,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/yield.h"
 #include "platform/xml/bounded_page.h"
+#include "platform/xml/bounded_record.h"
 
 namespace quillane {
 
@@ -181,7 +182,7 @@ bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string
   ImportRecords(strPropsString, lIO, std::move(bounded.text), strError, lSystemType);
   std::string refusals;
   for (const std::string& record : bounded.refused)
-    refusals += mdlLanguage::LoadLangString("记录的文本超过了上限，未导入:") + record + "\r\n";
+    refusals += mdlLanguage::LoadLangString(BoundedRecord::kRefusal) + record + "\r\n";
   strError = refusals + strError;
   const auto refused = static_cast<std::int32_t>(bounded.refused.size());
   AddErrors(refused);

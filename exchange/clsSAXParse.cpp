@@ -76,7 +76,7 @@ bool clsSAXParse::endRecord() {
   const bool refused = m_record.Overflowed();
   std::string text = m_record.Take();
   if (refused) {
-    recordFailed(LoadLangString("记录的文本超过了上限，未导入:") + m_record.Identification());
+    recordFailed(LoadLangString(BoundedRecord::kRefusal) + m_record.Identification());
     return false;
   }
   const std::size_t begin = m_buffer.Result().size();

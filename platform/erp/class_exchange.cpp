@@ -237,7 +237,7 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
   };
   reader->onRefused = [&](const std::string& identification) {
     countAlone();
-    errors.push_back(ComponentText("记录的文本超过了上限，未导入:") + identification);
+    errors.push_back(ComponentText(BoundedRecord::kRefusal) + identification);
   };
   reader->onBroken = [&](const std::string& name, const std::string& message) {
     countAlone();

@@ -40,6 +40,8 @@ class BoundedRecord {
   std::string Name() const;
   // What the refusal of an overflowed record says after its translated prefix: its name and the bound.
   std::string Identification() const;
+  // That prefix, as every road that refuses such a record says it, translated by the road's layer.
+  static constexpr const char* kRefusal = "记录的文本超过了上限，未导入:";
 
  private:
   std::string text_;
