@@ -483,6 +483,16 @@ void Database::tryExec(std::string_view sql) noexcept {
   sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
 }
 
+std::optional<std::int64_t> Database::insertedKey(std::string_view table, std::string_view column) {
+  // Only an INTEGER PRIMARY KEY, which stands for the rowid, may be AUTOINCREMENT.
+  int autoincrement = 0;
+  if (sqlite3_table_column_metadata(db_, "main", std::string(table).c_str(), std::string(column).c_str(), nullptr,
+                                    nullptr, nullptr, nullptr, &autoincrement) != SQLITE_OK ||
+      !autoincrement || sqlite3_changes(db_) != 1)
+    return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
+}
+
 std::optional<std::string> Database::declaredType(std::string_view table, std::string_view column) {
   const char* declared = nullptr;
   int rc = sqlite3_table_column_metadata(db_, nullptr, std::string(table).c_str(), std::string(column).c_str(), &declared,

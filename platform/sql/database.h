@@ -131,6 +131,11 @@ class Database : public ColumnCatalog {
   // file read as immutable: that connection would not see another program's later changes.
   bool unchangedSinceOpen();
 
+  // Right after an INSERT into table: the value its one row took in column, when column is the table's
+  // AUTOINCREMENT key, so the row's rowid; nothing when the INSERT wrote no row (a trigger may skip it)
+  // or the column is not that key.
+  std::optional<std::int64_t> insertedKey(std::string_view table, std::string_view column);
+
   std::optional<std::string> declaredType(std::string_view table, std::string_view column) override;
   std::vector<std::string> columnNames(std::string_view table) override;
 

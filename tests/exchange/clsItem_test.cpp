@@ -183,6 +183,30 @@ TEST_F(ItemEngine, RecordsUnderADeepTreeRenumberTheirDescendantsWithStatementsCo
   EXPECT_EQ(reprepares(connection->database()), 0);
 }
 
+// A new record takes the id its insert gave the row: not one a trigger gave a row of its own, nor, when
+// a trigger skips the insert, the id of the record before; that record fails as its row is not there.
+TEST_F(ItemEngine, ANewRecordTakesTheIdOfItsOwnRow) {
+  sql::Database(path, sql::Database::Mode::OpenExisting)
+      .execScript("CREATE TABLE t_Audit (FID INTEGER PRIMARY KEY AUTOINCREMENT, FText varchar(80));"
+                  "INSERT INTO t_Audit (FID, FText) VALUES (500, 'before');"
+                  "CREATE TRIGGER t_Item_Audit AFTER INSERT ON t_Item BEGIN INSERT INTO t_Audit (FText) VALUES (NEW.FNumber); END;"
+                  "CREATE TRIGGER t_Item_Skip BEFORE INSERT ON t_Item WHEN NEW.FNumber = 'skip' BEGIN SELECT RAISE(IGNORE); END;");
+  ScopedDataAccess dataAccess;
+  auto engine = engineFor(1, "t_Organization");
+  std::string error;
+  EXPECT_FALSE(engine->ImportVector(vectorOf({Variant(item("01", "甲")), Variant(item("skip", "乙"))}), error));
+  EXPECT_EQ(engine->ErrorCount(), 1);
+  EXPECT_TRUE(holds(error, "(Number:skip,Name:乙,UUID:U-skip)")) << error;
+  EXPECT_TRUE(holds(error, "执行SQL失败!")) << error;
+  const std::string id = rows(path, "SELECT FItemID FROM t_Item WHERE FItemClassID = 1");
+  EXPECT_NE(id, "501");
+  EXPECT_EQ(rows(path, "SELECT i.FNumber || ' ' || o.FName FROM t_Item i JOIN t_Organization o ON o.FItemID = i.FItemID "
+                       "WHERE i.FItemClassID = 1"),
+            "01 甲");
+  EXPECT_EQ(dataAccess.calls(), (std::vector<std::string>{"CreateData 1 " + id + " detail=1 parent=0",
+                                                          "UpdateData 1 " + id + " parent=0"}));
+}
+
 TEST_F(ItemEngine, ASupplierWhoseDetailColumnsTheDatabaseRefusesFailsWithItsLine) {
   auto engine = engineFor(8, "t_Supplier");
   engine->Advise([](std::string_view event, DispId, Arguments args) {

@@ -180,6 +180,21 @@ TEST(Connection, AFailedStatementInATransactionUndoesItsBatchOnly) {
   EXPECT_EQ(RenderRows(*c.GetAnyRecordSet("SELECT FName FROM t_Item WHERE FItemID < 3 ORDER BY FItemID")), "kept;Nut");
 }
 
+// The key an insert gave its row is told only of an AUTOINCREMENT key, which is the rowid; of any other
+// column it is not, even of an INTEGER PRIMARY KEY without AUTOINCREMENT, nor after an insert of no row.
+TEST(Connection, TellsTheKeyAnInsertGaveItsRowOnlyOfAnAutoincrementKey) {
+  SqlFixture db;
+  sql::Database& d = db.connection().database();
+  d.execScript("CREATE TABLE t_Counted (FID INTEGER PRIMARY KEY AUTOINCREMENT, FText TEXT);"
+               "INSERT INTO t_Counted (FID, FText) VALUES (40, 'a')");
+  EXPECT_EQ(d.insertedKey("t_Counted", "FID"), std::optional<std::int64_t>(40));
+  EXPECT_EQ(d.insertedKey("t_Counted", "FText"), std::nullopt);
+  EXPECT_EQ(d.insertedKey("t_Item", "FItemID"), std::nullopt) << "t_Item's key of the fixture is no AUTOINCREMENT one";
+  EXPECT_EQ(d.insertedKey("t_None", "FID"), std::nullopt);
+  d.execScript("INSERT INTO t_Counted (FText) SELECT FText FROM t_Counted WHERE 0");
+  EXPECT_EQ(d.insertedKey("t_Counted", "FID"), std::nullopt);
+}
+
 // SQLite stops reading statement text at a NUL; the literal must still arrive whole.
 TEST(Connection, ALiteralHoldingNulCharactersIsStoredWhole) {
   SqlFixture db;
