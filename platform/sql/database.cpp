@@ -322,11 +322,11 @@ void Database::open(const std::string& uri, int flags) {
 }
 
 int Database::schemaVersion() {
-  const Rowset version = queryKept("PRAGMA schema_version");
+  const Rowset version = runKept("PRAGMA schema_version");
   return version.rows.empty() ? -1 : CLng(version.rows[0][0]);
 }
 
-Rowset Database::queryKept(std::string_view sql) {
+Rowset Database::runKept(std::string_view sql) {
   auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptStatement& k) { return k.sql == sql; });
   if (kept == kept_.end()) kept = kept_.insert(kept_.end(), {std::string(sql), std::make_unique<Statement>(*this, sql)});
   Statement& statement = *kept->statement;

@@ -86,9 +86,10 @@ class Database : public ColumnCatalog {
   // Runs one statement with parameters; the rows it returns, if any.
   Rowset query(std::string_view sql, std::span<const Variant> params = {});
   void run(std::string_view sql, std::span<const Variant> params = {});
-  // The same without parameters, for the engine's own statements that every transaction asks: kept
-  // prepared until the database closes.
-  Rowset queryKept(std::string_view sql);
+  // The same without parameters, for the engine's own statements that every transaction runs (its
+  // begin and commit, what its first write asks): kept prepared until the database closes. The rows it
+  // returns, if any.
+  Rowset runKept(std::string_view sql);
 
   [[noreturn]] void raise(int rc) const;
 

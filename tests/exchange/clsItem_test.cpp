@@ -153,12 +153,15 @@ TEST_F(ItemEngine, DetailRowsAndRenumberingFollowTheItemClass) {
   }
 }
 
-// Summed over the library's statements the connection holds prepared (the engine's own probe of the
-// schema version is compiled again once, when the first write attaches the catalogue).
+// Summed over the library's statements the connection holds prepared (the engine's own begin and probe
+// of the schema version, made before it, are compiled again once, when the first write attaches the
+// catalogue).
 int reprepares(sql::Database& db) {
   int sum = 0;
-  for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
-    if (!std::string_view(sqlite3_sql(s)).starts_with("PRAGMA")) sum += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
+    const std::string_view text = sqlite3_sql(s);
+    if (!text.starts_with("PRAGMA") && !text.starts_with("BEGIN")) sum += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+  }
   return sum;
 }
 
