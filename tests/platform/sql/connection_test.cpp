@@ -130,6 +130,26 @@ TEST(Connection, TransactionsCommitAndRollBack) {
   EXPECT_EQ(countOf(c, "FNumber = '03'"), 1);
 }
 
+// A commit that fails (here on a deferred foreign key) leaves the transaction open as it was: it can be
+// mended and committed, and the next transaction begins and commits as ever.
+TEST(Connection, ACommitThatFailsLeavesTheTransactionToMendAndCommit) {
+  SqlFixture db;
+  sql::Connection& c = db.connection();
+  c.database().execScript("PRAGMA foreign_keys = ON;"
+                          "CREATE TABLE t_Owner (FID INTEGER PRIMARY KEY);"
+                          "CREATE TABLE t_Owned (FOwner INT REFERENCES t_Owner (FID) DEFERRABLE INITIALLY DEFERRED)");
+  c.BeginTrans();
+  c.Execute("INSERT INTO t_Owned (FOwner) VALUES (5)");
+  EXPECT_NE(ErrorOf([&] { c.CommitTrans(); }).description.find("FOREIGN KEY"), std::string::npos);
+  c.Execute("INSERT INTO t_Owner (FID) VALUES (5)");
+  c.CommitTrans();
+  c.BeginTrans();
+  c.Execute("INSERT INTO t_Owner (FID) VALUES (6)");
+  c.CommitTrans();
+  c.CloseConn();
+  EXPECT_EQ(CStr(c.GetAnyRecordSet("SELECT COUNT(*) FROM t_Owner")->Value(0)) + CStr(c.GetAnyRecordSet("SELECT COUNT(*) FROM t_Owned")->Value(0)), "21");
+}
+
 // The import loop rolls a failed record back and then commits it; the error must be one the loop can
 // resume past, leaving the connection as good as before.
 TEST(Connection, CommitOrRollbackWithoutATransactionRaisesAndChangesNothing) {
