@@ -178,9 +178,10 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
 void clsItem::AddRecord(const std::string& strNumber, const std::string& strName, std::string& strNewNumber,
                         std::int32_t lParent, std::int32_t lIsDetail, bool isDetail) {
   Run(item_sql::NewItemRow(ItemClassID, 1, 1, strNumber, strName));
-  // The number is free (the existence check found no row, or the new number was checked), so the row
-  // found under it is the one just inserted.
-  m_lItemID = CheckExistence(strNumber, strName, strNewNumber, 1);
+  // The id the insert gave the row; else it is found by its number, which is free (the existence check
+  // found no row, or the new number was checked), so the row found under it is the one just inserted.
+  m_lItemID = modFunction::InsertedID(cn, "t_Item", "FItemID");
+  if (m_lItemID == 0) m_lItemID = CheckExistence(strNumber, strName, strNewNumber, 1);
   if (m_lItemID < 1)
     throw AutomationError(kLibraryRefusal, sql::kProviderSource, LoadLangString("执行SQL失败!"));
   if (item_classes::IsSystemClass(ItemClassID)) {

@@ -1,6 +1,7 @@
 #include "exchange/modFunction_import.h"
 
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "exchange/mdlLanguage.h"
@@ -8,6 +9,8 @@
 #include "exchange/modFunction_errors.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/yield.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/database.h"
 #include "platform/sql/errors.h"
 
 namespace quillane::modFunction {
@@ -91,6 +94,14 @@ void ReportCallError(std::string& strError, const AutomationError& e, std::strin
                      const ImportCounts& counts) {
   if (counts.stoppedBy.empty()) strError.clear();
   strError += FormatErrInfo(e, strSQL);
+}
+
+std::int32_t InsertedID(const ObjectRef& oConn, std::string_view table, std::string_view column) {
+  auto* own = dynamic_cast<sql::Connection*>(oConn.get());
+  if (!own) return 0;
+  const std::optional<std::int64_t> id = own->database().insertedKey(table, column);
+  if (!id || *id < 1 || *id > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(*id);
 }
 
 bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(const std::shared_ptr<TrzRecord>&)>& importOne,

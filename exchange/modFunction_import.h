@@ -37,6 +37,11 @@ struct ImportCounts {
   static ImportCounts Of(const ObjectRef& object);
 };
 
+// Right after an INSERT into table on oConn: the id its one row took in column, the table's AUTOINCREMENT
+// key, when oConn is the library's own connection (Database::insertedKey); 0 otherwise, and the caller
+// finds the row by what it wrote.
+std::int32_t InsertedID(const ObjectRef& oConn, std::string_view table, std::string_view column);
+
 // Why an importer leaves a record alone: the texts of its skip reasons, untranslated.
 inline constexpr const char* kSkipClash = "代码已被另一名称的记录使用，冲突处理为跳过";
 inline constexpr const char* kSkipDetailFlag = "代码已被明细标志不同的记录使用";

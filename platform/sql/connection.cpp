@@ -119,7 +119,7 @@ std::int32_t Connection::BeginTrans() {
     throw ProviderError(OleDbError::TransactionExists, "Only one transaction can be active on this session.");
   // IMMEDIATE takes the write lock now, waiting for another writer if need be, so that a transaction
   // that reads before it writes cannot fail on a change another connection made in between.
-  db.execScript("BEGIN IMMEDIATE");
+  db.runKept("BEGIN IMMEDIATE");
   try {
     db.prepareWrite();
   } catch (...) {
@@ -131,7 +131,7 @@ std::int32_t Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
   if (!db_ || !db_->inTransaction() || db_->holdsRead()) throw ProviderError(OleDbError::NoTransaction, "No transaction is active.");
-  db_->execScript("COMMIT");
+  db_->runKept("COMMIT");
 }
 
 void Connection::RollbackTrans() {

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -273,6 +275,7 @@ Database::Database(const std::string& path, Mode mode) : path_(path) {
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
+    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, noteStatement, this);
     sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
     // The plan of a kept statement never depends on the values bound to it: otherwise SQLite compiles
     // a statement again whenever the pattern bound to a LIKE changes. The range such a LIKE needs is
@@ -319,11 +322,19 @@ void Database::open(const std::string& uri, int flags) {
 }
 
 int Database::schemaVersion() {
-  // Asked before every write: kept prepared.
-  if (!schemaVersion_) schemaVersion_ = std::make_unique<Statement>(*this, "PRAGMA schema_version");
-  int version = schemaVersion_->step() ? static_cast<int>(schemaVersion_->integerAt(0)) : -1;
-  schemaVersion_->reset();
-  return version;
+  const Rowset version = runKept("PRAGMA schema_version");
+  return version.rows.empty() ? -1 : CLng(version.rows[0][0]);
+}
+
+Rowset Database::runKept(std::string_view sql) {
+  auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptStatement& k) { return k.sql == sql; });
+  if (kept == kept_.end()) kept = kept_.insert(kept_.end(), {std::string(sql), std::make_unique<Statement>(*this, sql)});
+  Statement& statement = *kept->statement;
+  struct ResetAfter {
+    Statement& statement;
+    ~ResetAfter() { statement.reset(); }
+  } resetAfter{statement};
+  return statement.readAll();
 }
 
 std::optional<Database::FileIdentity> Database::identityOf(const std::string& path) {
@@ -343,14 +354,28 @@ bool Database::unchangedSinceOpen() {
   }
 }
 
+int Database::noteStatement(unsigned, void* self, void* stmt, void*) {
+  // A trigger's statements come with the statement that fired them, which is what is looked at.
+  const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+  if (!sql || !CannotChangeSchema(sql))
+    static_cast<Database*>(self)->schemaMayHaveChanged_ = true;
+  return 0;
+}
+
 void Database::prepareWrite() {
-  if (schemaVersion() != engineSchemaSeenAt_) {
-    // The schema changed since the last write, here or in another program: a prepared write may name
-    // a column's type that is no longer so.
-    statements_.forgetWrites();
-    if (!HasEngineSchema(*this)) InstallEngineSchema(*this);
-    AttachCatalog(*this);
-    engineSchemaSeenAt_ = schemaVersion();
+  // Inside a transaction only this connection can change the schema, and every transaction begins with a
+  // statement that is not a plain read or write: the schema is asked at a transaction's first write and
+  // again only after this connection ran something else.
+  if (schemaMayHaveChanged_ || !inTransaction()) {
+    if (schemaVersion() != engineSchemaSeenAt_) {
+      // The schema changed since the last write, here or in another program: a prepared write may name
+      // a column's type that is no longer so.
+      statements_.forgetWrites();
+      if (!HasEngineSchema(*this)) InstallEngineSchema(*this);
+      AttachCatalog(*this);
+      engineSchemaSeenAt_ = schemaVersion();
+    }
+    schemaMayHaveChanged_ = false;
   }
   // Only before the transaction's own first change: a trigger it disabled itself stays so until it ends.
   if (writeBegun_) return;
@@ -408,13 +433,38 @@ Database::~Database() {
     // Nobody is left to tell: a caller that must know closes through makeDurable first.
   }
   statements_.clear();
-  schemaVersion_.reset();
+  kept_.clear();
   sqlite3_close_v2(db_);
 }
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void Database::raise(int rc) const { throw EngineError(db_, rc); }
+
+bool CannotChangeSchema(std::string_view sql) {
+  std::size_t at = 0;
+  // Past blanks and comments to the first word.
+  while (at < sql.size()) {
+    if (std::isspace(static_cast<unsigned char>(sql[at]))) {
+      ++at;
+    } else if (sql.substr(at, 2) == "--") {
+      at = sql.find('\n', at);
+    } else if (sql.substr(at, 2) == "/*") {
+      at = sql.find("*/", at + 2);
+      if (at != std::string_view::npos) at += 2;
+    } else {
+      break;
+    }
+  }
+  if (at >= sql.size()) return false;
+  std::size_t end = at;
+  while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
+  const std::string_view word = sql.substr(at, end - at);
+  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+    if (word.size() == std::strlen(plain) && sqlite3_strnicmp(word.data(), plain, static_cast<int>(word.size())) == 0)
+      return true;
+  return false;
+}
 
 std::string QuoteIdentifier(std::string_view name) {
   std::string quoted = "\"";
@@ -431,6 +481,16 @@ void Database::execScript(std::string_view sql) {
 void Database::tryExec(std::string_view sql) noexcept {
   std::string text(sql);
   sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+}
+
+std::optional<std::int64_t> Database::insertedKey(std::string_view table, std::string_view column) {
+  // Only an INTEGER PRIMARY KEY, which stands for the rowid, may be AUTOINCREMENT.
+  int autoincrement = 0;
+  if (sqlite3_table_column_metadata(db_, "main", std::string(table).c_str(), std::string(column).c_str(), nullptr,
+                                    nullptr, nullptr, nullptr, &autoincrement) != SQLITE_OK ||
+      !autoincrement || sqlite3_changes(db_) != 1)
+    return std::nullopt;
+  return sqlite3_last_insert_rowid(db_);
 }
 
 std::optional<std::string> Database::declaredType(std::string_view table, std::string_view column) {

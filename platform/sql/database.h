@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/automation/variant.h"
 #include "platform/sql/column_writes.h"
@@ -85,6 +86,10 @@ class Database : public ColumnCatalog {
   // Runs one statement with parameters; the rows it returns, if any.
   Rowset query(std::string_view sql, std::span<const Variant> params = {});
   void run(std::string_view sql, std::span<const Variant> params = {});
+  // The same without parameters, for the engine's own statements that every transaction runs (its
+  // begin and commit, what its first write asks): kept prepared until the database closes. The rows it
+  // returns, if any.
+  Rowset runKept(std::string_view sql);
 
   [[noreturn]] void raise(int rc) const;
 
@@ -127,11 +132,17 @@ class Database : public ColumnCatalog {
   // file read as immutable: that connection would not see another program's later changes.
   bool unchangedSinceOpen();
 
+  // Right after an INSERT into table: the value its one row took in column, when column is the table's
+  // AUTOINCREMENT key, so the row's rowid; nothing when the INSERT wrote no row (a trigger may skip it)
+  // or the column is not that key.
+  std::optional<std::int64_t> insertedKey(std::string_view table, std::string_view column);
+
   std::optional<std::string> declaredType(std::string_view table, std::string_view column) override;
   std::vector<std::string> columnNames(std::string_view table) override;
 
  private:
   void open(const std::string& uri, int flags);
+  static int noteStatement(unsigned, void* self, void* stmt, void*);
   int schemaVersion();
   struct FileIdentity {
     std::uint64_t device = 0, inode = 0;
@@ -144,7 +155,14 @@ class Database : public ColumnCatalog {
   // The schema version at which the engine's objects were last seen in place; a rollback that undid
   // their installation, or another program's schema change, moves the version and so asks again.
   int engineSchemaSeenAt_ = -1;
-  std::unique_ptr<Statement> schemaVersion_;
+  struct KeptStatement {
+    std::string sql;
+    std::unique_ptr<Statement> statement;
+  };
+  std::vector<KeptStatement> kept_;
+  // Since prepareWrite last asked, this connection ran a statement that may have changed the schema,
+  // or began another transaction (noteStatement).
+  bool schemaMayHaveChanged_ = true;
   bool holdReads_ = false, heldReadOpen_ = false;
   bool committedSinceSync_ = false;
   bool writeBegun_ = false;  // prepareWrite ran in the open transaction
@@ -153,6 +171,11 @@ class Database : public ColumnCatalog {
   int openedAtSchema_ = -1;
   StatementCache statements_{kStatementCacheCapacity};
 };
+
+// Whether a statement of this SQLite text surely leaves the schema as it is: a SELECT, INSERT, UPDATE
+// or DELETE (a trigger cannot change it either). Anything else may: DDL, a pragma, a rollback to a
+// savepoint, the start of a transaction after which another connection may have changed it.
+bool CannotChangeSchema(std::string_view sql);
 
 // A name between double quotes, for SQLite text the engine builds itself.
 std::string QuoteIdentifier(std::string_view name);

@@ -114,7 +114,7 @@ void SetTriggerEnabled(Database& db, std::string_view table, std::string_view tr
 }
 
 void EnableTriggersLeftDisabled(Database& db) {
-  if (db.query(std::string("SELECT 1 FROM ") + kPausedTriggerTable + " UNION ALL SELECT 1 FROM " +
+  if (db.runKept(std::string("SELECT 1 FROM ") + kPausedTriggerTable + " UNION ALL SELECT 1 FROM " +
                kDisabledTriggerTable + " LIMIT 1")
           .rows.empty())
     return;

@@ -153,12 +153,15 @@ TEST_F(ItemEngine, DetailRowsAndRenumberingFollowTheItemClass) {
   }
 }
 
-// Summed over the library's statements the connection holds prepared (the engine's own probe of the
-// schema version is compiled again once, when the first write attaches the catalogue).
+// Summed over the library's statements the connection holds prepared (the engine's own begin and probe
+// of the schema version, made before it, are compiled again once, when the first write attaches the
+// catalogue).
 int reprepares(sql::Database& db) {
   int sum = 0;
-  for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
-    if (!std::string_view(sqlite3_sql(s)).starts_with("PRAGMA")) sum += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s)) {
+    const std::string_view text = sqlite3_sql(s);
+    if (!text.starts_with("PRAGMA") && !text.starts_with("BEGIN")) sum += sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+  }
   return sum;
 }
 
@@ -181,6 +184,30 @@ TEST_F(ItemEngine, RecordsUnderADeepTreeRenumberTheirDescendantsWithStatementsCo
   EXPECT_EQ(rows(path, "SELECT o.FNumber FROM t_Organization o JOIN t_Item i ON i.FItemID = o.FItemID ORDER BY i.FItemID"),
             "A%1.B_2.B_3.B_4.B_5.B_6.B_7.B_8;a%1.x;stale;stale;A%1.BX2;A%1.B_2.y");
   EXPECT_EQ(reprepares(connection->database()), 0);
+}
+
+// A new record takes the id its insert gave the row: not one a trigger gave a row of its own, nor, when
+// a trigger skips the insert, the id of the record before; that record fails as its row is not there.
+TEST_F(ItemEngine, ANewRecordTakesTheIdOfItsOwnRow) {
+  sql::Database(path, sql::Database::Mode::OpenExisting)
+      .execScript("CREATE TABLE t_Audit (FID INTEGER PRIMARY KEY AUTOINCREMENT, FText varchar(80));"
+                  "INSERT INTO t_Audit (FID, FText) VALUES (500, 'before');"
+                  "CREATE TRIGGER t_Item_Audit AFTER INSERT ON t_Item BEGIN INSERT INTO t_Audit (FText) VALUES (NEW.FNumber); END;"
+                  "CREATE TRIGGER t_Item_Skip BEFORE INSERT ON t_Item WHEN NEW.FNumber = 'skip' BEGIN SELECT RAISE(IGNORE); END;");
+  ScopedDataAccess dataAccess;
+  auto engine = engineFor(1, "t_Organization");
+  std::string error;
+  EXPECT_FALSE(engine->ImportVector(vectorOf({Variant(item("01", "甲")), Variant(item("skip", "乙"))}), error));
+  EXPECT_EQ(engine->ErrorCount(), 1);
+  EXPECT_TRUE(holds(error, "(Number:skip,Name:乙,UUID:U-skip)")) << error;
+  EXPECT_TRUE(holds(error, "执行SQL失败!")) << error;
+  const std::string id = rows(path, "SELECT FItemID FROM t_Item WHERE FItemClassID = 1");
+  EXPECT_NE(id, "501");
+  EXPECT_EQ(rows(path, "SELECT i.FNumber || ' ' || o.FName FROM t_Item i JOIN t_Organization o ON o.FItemID = i.FItemID "
+                       "WHERE i.FItemClassID = 1"),
+            "01 甲");
+  EXPECT_EQ(dataAccess.calls(), (std::vector<std::string>{"CreateData 1 " + id + " detail=1 parent=0",
+                                                          "UpdateData 1 " + id + " parent=0"}));
 }
 
 TEST_F(ItemEngine, ASupplierWhoseDetailColumnsTheDatabaseRefusesFailsWithItsLine) {

@@ -130,6 +130,26 @@ TEST(Connection, TransactionsCommitAndRollBack) {
   EXPECT_EQ(countOf(c, "FNumber = '03'"), 1);
 }
 
+// A commit that fails (here on a deferred foreign key) leaves the transaction open as it was: it can be
+// mended and committed, and the next transaction begins and commits as ever.
+TEST(Connection, ACommitThatFailsLeavesTheTransactionToMendAndCommit) {
+  SqlFixture db;
+  sql::Connection& c = db.connection();
+  c.database().execScript("PRAGMA foreign_keys = ON;"
+                          "CREATE TABLE t_Owner (FID INTEGER PRIMARY KEY);"
+                          "CREATE TABLE t_Owned (FOwner INT REFERENCES t_Owner (FID) DEFERRABLE INITIALLY DEFERRED)");
+  c.BeginTrans();
+  c.Execute("INSERT INTO t_Owned (FOwner) VALUES (5)");
+  EXPECT_NE(ErrorOf([&] { c.CommitTrans(); }).description.find("FOREIGN KEY"), std::string::npos);
+  c.Execute("INSERT INTO t_Owner (FID) VALUES (5)");
+  c.CommitTrans();
+  c.BeginTrans();
+  c.Execute("INSERT INTO t_Owner (FID) VALUES (6)");
+  c.CommitTrans();
+  c.CloseConn();
+  EXPECT_EQ(CStr(c.GetAnyRecordSet("SELECT COUNT(*) FROM t_Owner")->Value(0)) + CStr(c.GetAnyRecordSet("SELECT COUNT(*) FROM t_Owned")->Value(0)), "21");
+}
+
 // The import loop rolls a failed record back and then commits it; the error must be one the loop can
 // resume past, leaving the connection as good as before.
 TEST(Connection, CommitOrRollbackWithoutATransactionRaisesAndChangesNothing) {
@@ -178,6 +198,21 @@ TEST(Connection, AFailedStatementInATransactionUndoesItsBatchOnly) {
   });
   c.CommitTrans();
   EXPECT_EQ(RenderRows(*c.GetAnyRecordSet("SELECT FName FROM t_Item WHERE FItemID < 3 ORDER BY FItemID")), "kept;Nut");
+}
+
+// The key an insert gave its row is told only of an AUTOINCREMENT key, which is the rowid; of any other
+// column it is not, even of an INTEGER PRIMARY KEY without AUTOINCREMENT, nor after an insert of no row.
+TEST(Connection, TellsTheKeyAnInsertGaveItsRowOnlyOfAnAutoincrementKey) {
+  SqlFixture db;
+  sql::Database& d = db.connection().database();
+  d.execScript("CREATE TABLE t_Counted (FID INTEGER PRIMARY KEY AUTOINCREMENT, FText TEXT);"
+               "INSERT INTO t_Counted (FID, FText) VALUES (40, 'a')");
+  EXPECT_EQ(d.insertedKey("t_Counted", "FID"), std::optional<std::int64_t>(40));
+  EXPECT_EQ(d.insertedKey("t_Counted", "FText"), std::nullopt);
+  EXPECT_EQ(d.insertedKey("t_Item", "FItemID"), std::nullopt) << "t_Item's key of the fixture is no AUTOINCREMENT one";
+  EXPECT_EQ(d.insertedKey("t_None", "FID"), std::nullopt);
+  d.execScript("INSERT INTO t_Counted (FText) SELECT FText FROM t_Counted WHERE 0");
+  EXPECT_EQ(d.insertedKey("t_Counted", "FID"), std::nullopt);
 }
 
 // SQLite stops reading statement text at a NUL; the literal must still arrive whole.

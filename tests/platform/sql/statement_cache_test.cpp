@@ -79,15 +79,52 @@ TEST(StatementCacheBound, KeepsNoMoreThanItsCapacity) {
   EXPECT_EQ(CStr(db.connection().GetAnyRecordSet("SELECT FNumber FROM t_Item WHERE FItemID = 2")->Value(0)), "02");
 }
 
+// The table is made again with a narrower column after a write to it was prepared: by this connection
+// outside a transaction or inside the one that wrote, or by another connection between two of this
+// one's transactions. The next write follows the new type.
 TEST(StatementCacheBound, AWriteFollowsTheTypeOfATableMadeAgain) {
-  SqlFixture db;
-  sql::Connection& c = db.connection();
-  c.Execute("CREATE TABLE t_Again (FValue int)");
-  c.Execute("INSERT INTO t_Again (FValue) VALUES ('12')");
-  c.Execute("DROP TABLE t_Again");
-  c.Execute("CREATE TABLE t_Again (FValue varchar(1))");
-  AutomationError e = ErrorOf([&] { c.Execute("INSERT INTO t_Again (FValue) VALUES ('34')"); });
-  EXPECT_EQ(e.description, "String or binary data would be truncated.");
+  enum class MadeAgain { WithoutTransaction, InTheSameTransaction, ByAnotherConnection };
+  for (MadeAgain when : {MadeAgain::WithoutTransaction, MadeAgain::InTheSameTransaction, MadeAgain::ByAnotherConnection}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    SqlFixture db;
+    sql::Connection& c = db.connection();
+    sql::Connection other;
+    other.setConnString(db.connectString());
+    if (when != MadeAgain::WithoutTransaction) c.BeginTrans();
+    c.Execute("CREATE TABLE t_Again (FValue int)");
+    c.Execute("INSERT INTO t_Again (FValue) VALUES ('12')");
+    if (when == MadeAgain::ByAnotherConnection) c.CommitTrans();
+    sql::Connection& maker = when == MadeAgain::ByAnotherConnection ? other : c;
+    maker.Execute("DROP TABLE t_Again");
+    maker.Execute("CREATE TABLE t_Again (FValue varchar(1))");
+    if (when == MadeAgain::ByAnotherConnection) c.BeginTrans();
+    AutomationError e = ErrorOf([&] { c.Execute("INSERT INTO t_Again (FValue) VALUES ('34')"); });
+    EXPECT_EQ(e.description, "String or binary data would be truncated.");
+  }
+}
+
+// Only a statement that surely leaves the schema alone lets the next write skip asking for it.
+TEST(StatementCacheBound, TellsWhatCannotChangeTheSchema) {
+  struct Case {
+    const char* sql;
+    bool cannot;
+  };
+  const Case cases[] = {
+      {"SELECT 1", true},
+      {"  insert INTO t VALUES (1)", true},
+      {"-- a note\n Update t SET a = 1", true},
+      {"/* DROP TABLE t */ DELETE FROM t", true},
+      {"SELECTED", false},
+      {"CREATE TABLE t (a)", false},
+      {"-- SELECT\nDROP TABLE t", false},
+      {"/* unclosed SELECT", false},
+      {"PRAGMA writable_schema = 1", false},
+      {"ROLLBACK TO quillane_batch", false},
+      {"BEGIN IMMEDIATE", false},
+      {"WITH x AS (SELECT 1) DELETE FROM t", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sql::CannotChangeSchema(c.sql), c.cannot) << c.sql;
 }
 
 // Another connection names item 1 so.
