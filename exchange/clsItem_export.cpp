@@ -99,6 +99,7 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
     Variant name = textOrEmpty(field(parent, "FName"));
     if (parentNumber.empty() || name.as<std::string>().empty()) return nullptr;
     auto link = std::make_shared<TrzRecord>();
+    link->Reserve(3);
     link->SetValue("Number", std::string(Trim(parentNumber)));
     link->SetValue("Name", std::move(name));
     link->SetValue("UUID", textOrEmpty(field(parent, "UUID")));
@@ -108,9 +109,11 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
   // serve them all.
   std::int32_t lastParentID = 0;
   std::shared_ptr<TrzRecord> parentLink;
+  std::size_t keysOfLast = 0;  // the records of a page carry much the same keys
   std::int32_t lCur = 0;
   while (!modFunction::IsEOF(rs)) {
     auto record = std::make_shared<TrzRecord>();
+    record->Reserve(keysOfLast);
     record->SetValue("Name", textOrEmpty(field(rs, "FName")));
     record->SetValue("Number", textOrEmpty(field(rs, "FNumber")));
 
@@ -135,8 +138,8 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
     record->SetObject("BarCodes", modFunction::ReadBarCodes(cn, ItemClassID, itemID));
     if (ItemClassID == item_classes::kCostObject) ExportCBObjectMaterial(*this, *record, itemID);
 
-    const Variant entry(record);
-    vect->Add(entry);
+    keysOfLast = static_cast<std::size_t>(record->Count());
+    vect->Add(Variant(std::move(record)));
     const std::string stamp = bProgress ? modFunction::BytesToHex(field(rs, "FModifyTime")) : std::string();
     modFunction::MoveNext(rs);
     if (!bProgress) continue;

@@ -32,8 +32,8 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
       return;
     }
   }
-  // A record of a document holds a dozen keys or more: room for them at once.
-  if (entries_.empty()) entries_.reserve(16);
+  // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
+  if (entries_.capacity() == 0) entries_.reserve(16);
   entries_.emplace_back(std::string(key), std::move(value));
 }
 

@@ -161,7 +161,7 @@ class DocumentBuilder {
     if (value.isNull()) return;
     if (const ObjectRef* object = value.tryAs<ObjectRef>()) {
       if (!*object) return;
-      auto record = xml_detail::ObjectOf<TrzRecord>(&value);
+      const TrzRecord* record = xml_detail::ObjectIn<TrzRecord>(&value);
       if (!record) {
         throw Unwritable(where() + " holds " + (xml_detail::ObjectOf<TrzRecords>(&value)
                                                     ? std::string("a vector inside a vector")
@@ -193,7 +193,7 @@ class DocumentBuilder {
     for (const auto& [key, value] : record.Entries()) {
       keys_.push_back(&key);
       const ElementShape* childShape = resolve(resolved, place++, key, shape);
-      if (auto vector = xml_detail::ObjectOf<TrzRecords>(&value)) {
+      if (const TrzRecords* vector = xml_detail::ObjectIn<TrzRecords>(&value)) {
         for (const Variant& entry : *vector) writeEntry(key, entry, childShape);
       } else {
         writeEntry(key, value, childShape);
