@@ -63,7 +63,7 @@ class TextOut {
  public:
   TextOut(std::string& out, xml_detail::DocumentCheck* check) : out_(out), check_(check) {}
   // An attribute's value is written as it is: the one the document has is a checked XML name.
-  // The names outlive the document: they are the records' keys, the type name and literals.
+  // The names outlive the writing: they are the records' keys, the type name and literals.
   void start(std::string_view name, std::string_view attribute = {}, std::string_view value = {}) {
     if (check_) check_->Start(name, attribute);
     closeStartTag();
@@ -163,7 +163,7 @@ class DocumentBuilder {
       if (!*object) return;
       const TrzRecord* record = xml_detail::ObjectIn<TrzRecord>(&value);
       if (!record) {
-        throw Unwritable(where() + " holds " + (xml_detail::ObjectOf<TrzRecords>(&value)
+        throw Unwritable(where() + " holds " + (xml_detail::ObjectIn<TrzRecords>(&value)
                                                     ? std::string("a vector inside a vector")
                                                     : "an object of class " + (*object)->className()) +
                          ", which has no XML form.");
