@@ -20,7 +20,11 @@ namespace {
 constexpr const char* kFromBeginning = "0x0000000000000000";
 constexpr const char* kNothingLeft = "0xFFFFFFFFFFFFFFFF";
 
-std::string textOrEmpty(const Variant& value) { return value.isNull() ? std::string() : CStr(value); }
+// A text column's value with Null as the empty text; a text is handed on as it came.
+Variant textOrEmpty(Variant value) {
+  if (value.isString()) return value;
+  return Variant(value.isNull() ? std::string() : CStr(value));
+}
 
 Variant field(const ObjectRef& rs, std::string_view name) { return modFunction::FieldValue(rs, name); }
 
@@ -83,41 +87,42 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
   if (!rs) return vect;
   const item_classes::ItemClass* info = item_classes::Find(ItemClassID);
   const bool carriesIsDelete = info && info->carriesIsDelete;
-  // Rows come in stamp order, and neighbours often share a parent: one lookup serves them all.
+  // The Parent element of the rows under a parent, null when it has no number or name. A parent
+  // without a UUID (written by a program that gives none) is still the parent: the import finds it by
+  // number and name, and leaving the link out would put the row at the top.
+  auto parentLinkOf = [&](std::int32_t parentID) -> std::shared_ptr<TrzRecord> {
+    ObjectRef parent = Query("SELECT FNumber,FName,UUID FROM t_Item WHERE FItemID=" + std::to_string(parentID) +
+                             " AND FItemClassID=" + std::to_string(ItemClassID));
+    if (modFunction::IsEOF(parent)) return nullptr;
+    Variant number = field(parent, "FNumber");
+    const std::string parentNumber = number.isNull() ? std::string("0") : CStr(number);
+    Variant name = textOrEmpty(field(parent, "FName"));
+    if (parentNumber.empty() || name.as<std::string>().empty()) return nullptr;
+    auto link = std::make_shared<TrzRecord>();
+    link->Reserve(3);
+    link->SetValue("Number", std::string(Trim(parentNumber)));
+    link->SetValue("Name", std::move(name));
+    link->SetValue("UUID", textOrEmpty(field(parent, "UUID")));
+    return link;
+  };
+  // Rows come in stamp order, and neighbours often share a parent: one lookup and one Parent record
+  // serve them all.
   std::int32_t lastParentID = 0;
-  std::string parentNumber, parentName, parentUUID;
+  std::shared_ptr<TrzRecord> parentLink;
+  std::size_t keysOfLast = 0;  // the records of a page carry much the same keys
   std::int32_t lCur = 0;
   while (!modFunction::IsEOF(rs)) {
     auto record = std::make_shared<TrzRecord>();
+    record->Reserve(keysOfLast);
     record->SetValue("Name", textOrEmpty(field(rs, "FName")));
     record->SetValue("Number", textOrEmpty(field(rs, "FNumber")));
 
     std::int32_t parentID = CLng(field(rs, "FParentID"));
     if (parentID != lastParentID) {
       lastParentID = parentID;
-      parentNumber.clear();
-      parentName.clear();
-      parentUUID.clear();
-      if (parentID != 0) {
-        ObjectRef parent = Query("SELECT FNumber,FName,UUID FROM t_Item WHERE FItemID=" + std::to_string(parentID) +
-                                 " AND FItemClassID=" + std::to_string(ItemClassID));
-        if (!modFunction::IsEOF(parent)) {
-          Variant number = field(parent, "FNumber");
-          parentNumber = number.isNull() ? std::string("0") : CStr(number);
-          parentName = textOrEmpty(field(parent, "FName"));
-          parentUUID = textOrEmpty(field(parent, "UUID"));
-        }
-      }
+      parentLink = parentID != 0 ? parentLinkOf(parentID) : nullptr;
     }
-    // A parent without a UUID (written by a program that gives none) is still the parent: the import
-    // finds it by number and name, and leaving the link out would put the row at the top.
-    if (!parentNumber.empty() && !parentName.empty()) {
-      auto link = std::make_shared<TrzRecord>();
-      link->SetValue("Number", std::string(Trim(parentNumber)));
-      link->SetValue("Name", parentName);
-      link->SetValue("UUID", parentUUID);
-      record->SetObject("Parent", link);
-    }
+    if (parentLink) record->SetObject("Parent", parentLink);
 
     record->SetValue("Level", field(rs, "FLevel"));
     record->SetValue("IsDetail", std::abs(CLng(field(rs, "FDetail"))));
@@ -133,8 +138,8 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
     record->SetObject("BarCodes", modFunction::ReadBarCodes(cn, ItemClassID, itemID));
     if (ItemClassID == item_classes::kCostObject) ExportCBObjectMaterial(*this, *record, itemID);
 
-    const Variant entry(record);
-    vect->Add(entry);
+    keysOfLast = static_cast<std::size_t>(record->Count());
+    vect->Add(Variant(std::move(record)));
     const std::string stamp = bProgress ? modFunction::BytesToHex(field(rs, "FModifyTime")) : std::string();
     modFunction::MoveNext(rs);
     if (!bProgress) continue;

@@ -28,9 +28,10 @@ std::shared_ptr<TrzRecords> ReadBarCodes(const ObjectRef& oConn, std::int32_t lT
   auto vect = std::make_shared<TrzRecords>();
   for (; !IsEOF(rs); MoveNext(rs)) {
     auto record = std::make_shared<TrzRecord>();
+    record->Reserve(2);
     record->SetValue("BarCode", FieldValue(rs, "FBarcode"));
     record->SetValue("Remark", FieldValue(rs, "FRemark"));
-    vect->Add(Variant(record));
+    vect->Add(Variant(std::move(record)));
   }
   return vect;
 }

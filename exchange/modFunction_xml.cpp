@@ -8,6 +8,7 @@
 #include "platform/automation/module.h"
 #include "platform/automation/vbconv.h"
 #include "platform/xml/TrzGlobal.h"
+#include "platform/xml/TrzWriter.h"
 
 namespace quillane::modFunction {
 namespace {
@@ -54,6 +55,10 @@ bool WriteVectorToXML(const std::shared_ptr<TrzRecords>& vect, std::string& strX
   strXML.clear();
   strError.clear();
   ObjectRef writer = CreateObjectEx("XMLTRZ2.Write", "", true);
+  // The library's own writer is called as itself: late bound, the page would be copied in and out of
+  // variants twice.
+  if (auto own = std::dynamic_pointer_cast<TrzWriter>(writer))
+    return own->OutputXMLString(vect, strXML, ResolveSchemaFile(strXSD), strTypeName, strError);
   std::vector<Variant> args{Variant(vect), strXML, ResolveSchemaFile(strXSD), strTypeName, strError};
   writer->Call("OutputXMLString", args);
   strXML = CStr(args[1]);

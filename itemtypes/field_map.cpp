@@ -78,11 +78,11 @@ FieldMap::FieldMap(std::span<const ItemField> fields, Options options)
   for (std::size_t i = 0; i < places.size(); ++i) importRows_[places[i]] = named[i];
 }
 
-void PacketField(ItemEngineAccess& engine, const ItemField& field, const Variant& value, TrzRecord& record) {
+void PacketField(ItemEngineAccess& engine, const ItemField& field, Variant value, TrzRecord& record) {
   if (field.kind == FieldKind::Link)
     PacketLinkField(engine, field.link, record, CLng(value), field.element);
   else
-    record.SetValue(field.element, value);
+    record.SetValue(field.element, std::move(value));
 }
 
 void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant& value, std::string& strSQL) {
@@ -97,16 +97,25 @@ void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant
   }
 }
 
-void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ObjectRef& rs, TrzRecord& record) {
+std::vector<bool> ExportGates(const FieldMap& fields) {
+  std::vector<bool> gates;
+  for (const ItemField& field : fields.exportRows())
+    gates.push_back(field.direction != Direction::ImportOnly && field.gate.Holds());
+  return gates;
+}
+
+void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const std::vector<bool>& gates, const ObjectRef& rs,
+                  TrzRecord& record) {
+  std::size_t row = 0;
   for (const ItemField& field : fields.exportRows()) {
-    if (field.direction == Direction::ImportOnly || !field.gate.Holds()) continue;
+    if (!gates[row++]) continue;
     try {
       Variant value = modFunction::FieldValue(rs, field.column);
       if (!passes(value, field.test)) continue;
       if (field.step && field.step->packet)
         field.step->packet(engine, field, value, record);
       else
-        PacketField(engine, field, value, record);
+        PacketField(engine, field, std::move(value), record);
     } catch (const AutomationError&) {
       if (!fields.containsExportErrors()) throw;
       // The row is left out; a partly written key of it cannot remain, since keys are set last.

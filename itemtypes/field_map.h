@@ -108,9 +108,18 @@ class FieldMap {
   bool containExportErrors_ = false;
 };
 
-// CommonPacketSpecial: adds the fields of the detail row rs (positioned on the item's row) to record.
-// Errors (a missing column, a codec's lookup) reach the caller unless the map contains them.
-void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ObjectRef& rs, TrzRecord& record);
+// Whether each row, in table order, is exported under the account set's service pack. The service pack
+// is read once per call, so a call judges the gates once, not once per record.
+std::vector<bool> ExportGates(const FieldMap& fields);
+
+// CommonPacketSpecial: adds the fields of the detail row rs (positioned on the item's row) to record,
+// those of the rows whose gate holds. Errors (a missing column, a codec's lookup) reach the caller
+// unless the map contains them.
+void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const std::vector<bool>& gates, const ObjectRef& rs,
+                  TrzRecord& record);
+inline void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ObjectRef& rs, TrzRecord& record) {
+  PacketFields(engine, fields, ExportGates(fields), rs, record);
+}
 
 // CommonImportSpecial: appends "<column>=<value>," for each field the record holds to strSQL, the
 // detail UPDATE being built. A field whose element is missing leaves its column as it is, unless the
@@ -120,7 +129,7 @@ void ImportFields(ItemEngineAccess& engine, const FieldMap& fields, TrzRecord& r
 
 // The standard forms of one row by its kind, for steps that end in them: the key packed from value,
 // and the assignment of value.
-void PacketField(ItemEngineAccess& engine, const ItemField& field, const Variant& value, TrzRecord& record);
+void PacketField(ItemEngineAccess& engine, const ItemField& field, Variant value, TrzRecord& record);
 void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant& value, std::string& strSQL);
 
 }  // namespace quillane

@@ -24,6 +24,10 @@ ItemTypeShell::ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsSt
 
 bool ItemTypeShell::Export(std::string& strPropsString, std::string& strXML, std::int32_t lPerCount,
                            std::string& strTimeStamp, std::string& strMaxTimeStamp, std::string& strError) {
+  struct GatesOfCall {
+    std::optional<std::vector<bool>>& gates;
+    ~GatesOfCall() { gates.reset(); }
+  } gatesOfCall{exportGates_};
   return oItem->Export(strPropsString, strXML, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
 }
 
@@ -34,7 +38,8 @@ bool ItemTypeShell::Import(std::string& strPropsString, std::string strXML, std:
 }
 
 void ItemTypeShell::oItem_CommonPacketSpecial(Arguments args) {
-  PacketFields(*oItem, fields_, args[0].object(), *args[1].objectAs<TrzRecord>());
+  if (!exportGates_) exportGates_ = ExportGates(fields_);
+  PacketFields(*oItem, fields_, *exportGates_, args[0].object(), *args[1].objectAs<TrzRecord>());
 }
 
 void ItemTypeShell::oItem_CommonImportSpecial(Arguments args) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "exchange/clsItem.h"
 #include "itemtypes/field_map.h"
@@ -57,6 +59,8 @@ class ItemTypeShell : public AutomationObject {
   std::shared_ptr<clsItem> oItem = std::make_shared<clsItem>();
   bool m_HaveInterFace = false;
   FieldMap fields_;
+  // The export gates of the running Export call, judged at its first record; none between calls.
+  std::optional<std::vector<bool>> exportGates_;
   PropsString props_;
 };
 

@@ -8,8 +8,11 @@ namespace quillane {
 
 namespace {
 
-// Keys are compared at every store and lookup; most differ in length already.
-bool sameKey(const std::string& a, std::string_view b) { return a.size() == b.size() && SameText(a, b); }
+// Keys are compared at every store and lookup; most differ in length already, and most of the rest in
+// their last letter, which is told without regard to case by its bit for case alone.
+bool sameKey(const std::string& a, std::string_view b) {
+  return a.size() == b.size() && (a.empty() || (a.back() | 0x20) == (b.back() | 0x20)) && SameText(a, b);
+}
 
 }  // namespace
 
@@ -32,8 +35,8 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
       return;
     }
   }
-  // A record of a document holds a dozen keys or more: room for them at once.
-  if (entries_.empty()) entries_.reserve(16);
+  // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
+  if (entries_.capacity() == 0) entries_.reserve(16);
   entries_.emplace_back(std::string(key), std::move(value));
 }
 

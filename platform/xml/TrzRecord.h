@@ -18,7 +18,7 @@ class TrzRecords;
 // Keys compare without regard to case ("FId" and "FID" are one key) and keep the spelling and position of
 // the first Set. A value is a Variant: a text or number, Null, a nested TrzRecord or a TrzRecords vector.
 // Positions (Key) count from 1, as in every collection of the component.
-class TrzRecord : public AutomationObject {
+class TrzRecord final : public AutomationObject {
  public:
   using Entry = std::pair<std::string, Variant>;
 
@@ -26,6 +26,8 @@ class TrzRecord : public AutomationObject {
   const Variant& Item(std::string_view key) const;
   // Stores value under key: replaces the value of an existing key in its place, else appends the key.
   void SetValue(std::string_view key, Variant value);
+  // Room for this many keys, for a record that will get as many as one made before it.
+  void Reserve(std::size_t keys) { entries_.reserve(keys); }
   // Stores an object (a nested record or vector; Nothing is allowed) under key, as SetValue does.
   void SetObject(std::string_view key, ObjectRef object);
   bool Exists(std::string_view key) const;

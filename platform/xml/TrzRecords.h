@@ -14,7 +14,7 @@ class TrzRecord;
 
 // An entry is usually a TrzRecord; a vector may also hold plain values (a list of texts, as an error list
 // comes back from the class-exchange component). Positions (Item) count from 1.
-class TrzRecords : public AutomationObject {
+class TrzRecords final : public AutomationObject {
  public:
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   void Add(Variant item) { items_.push_back(std::move(item)); }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/automation/factory.h"
@@ -40,7 +41,10 @@ class DomOut {
  public:
   explicit DomOut(xmlNode* root) : open_{root} {}
   void start(const std::string& name) { open_.push_back(newElement(open_.back(), name, nullptr)); }
-  void leaf(const std::string& name, const std::string& text) { newElement(open_.back(), name, text.empty() ? nullptr : &text); }
+  void leaf(const std::string& name, std::string_view text) {
+    const std::string content(text);
+    newElement(open_.back(), name, text.empty() ? nullptr : &content);
+  }
   void end() { open_.pop_back(); }
 
  private:
@@ -59,7 +63,8 @@ class TextOut {
  public:
   TextOut(std::string& out, xml_detail::DocumentCheck* check) : out_(out), check_(check) {}
   // An attribute's value is written as it is: the one the document has is a checked XML name.
-  void start(const std::string& name, std::string_view attribute = {}, std::string_view value = {}) {
+  // The names outlive the writing: they are the records' keys, the type name and literals.
+  void start(std::string_view name, std::string_view attribute = {}, std::string_view value = {}) {
     if (check_) check_->Start(name, attribute);
     closeStartTag();
     out_ += '<';
@@ -74,7 +79,7 @@ class TextOut {
     open_.push_back(name);
     startTagOpen_ = true;
   }
-  void leaf(const std::string& name, const std::string& text) {
+  void leaf(std::string_view name, std::string_view text) {
     if (check_) check_->Leaf(name, text);
     closeStartTag();
     out_ += '<';
@@ -125,7 +130,7 @@ class TextOut {
   }
   std::string& out_;
   xml_detail::DocumentCheck* check_;
-  std::vector<std::string> open_;
+  std::vector<std::string_view> open_;
   bool startTagOpen_ = false;
 };
 
@@ -156,9 +161,9 @@ class DocumentBuilder {
     if (value.isNull()) return;
     if (const ObjectRef* object = value.tryAs<ObjectRef>()) {
       if (!*object) return;
-      auto record = xml_detail::ObjectOf<TrzRecord>(&value);
+      const TrzRecord* record = xml_detail::ObjectIn<TrzRecord>(&value);
       if (!record) {
-        throw Unwritable(where() + " holds " + (xml_detail::ObjectOf<TrzRecords>(&value)
+        throw Unwritable(where() + " holds " + (xml_detail::ObjectIn<TrzRecords>(&value)
                                                     ? std::string("a vector inside a vector")
                                                     : "an object of class " + (*object)->className()) +
                          ", which has no XML form.");
@@ -169,7 +174,11 @@ class DocumentBuilder {
       out_.end();
       return;
     }
-    std::string text = xml_detail::TextOfValue(value, shape ? shape->valueKind : xml_detail::ValueKind::Text);
+    // A text goes out as it is stored; only the other values are put into words.
+    std::string converted;
+    const std::string* stored = value.tryAs<std::string>();
+    if (!stored) converted = xml_detail::TextOfValue(value, shape ? shape->valueKind : xml_detail::ValueKind::Text);
+    const std::string_view text = stored ? std::string_view(*stored) : std::string_view(converted);
     if (char32_t bad = xml_detail::FirstNonXmlChar(text)) {
       throw Unwritable(where() + (bad == xml_detail::kNotUtf8 ? std::string(" is no valid UTF-8 text.")
                                                               : " holds the character " + codePoint(bad) +
@@ -179,17 +188,35 @@ class DocumentBuilder {
   }
 
   void writeRecord(const TrzRecord& record, const ElementShape* shape) {
+    std::vector<ResolvedKey>& resolved = resolved_[shape ? shape->content : nullptr];
+    std::size_t place = 0;
     for (const auto& [key, value] : record.Entries()) {
       keys_.push_back(&key);
-      if (!isElementName(key)) throw Unwritable(where() + ": the key is no valid XML element name.");
-      const ElementShape* childShape = shape ? shape->Child(key) : nullptr;
-      if (auto vector = xml_detail::ObjectOf<TrzRecords>(&value)) {
+      const ElementShape* childShape = resolve(resolved, place++, key, shape);
+      if (const TrzRecords* vector = xml_detail::ObjectIn<TrzRecords>(&value)) {
         for (const Variant& entry : *vector) writeEntry(key, entry, childShape);
       } else {
         writeEntry(key, value, childShape);
       }
       keys_.pop_back();
     }
+  }
+
+  // A key as the record before it of the same content model had it in this place is resolved as that
+  // one was: the records of a document carry the same keys in the same order, so each key is checked
+  // and looked up in the schema once, and compared after that.
+  struct ResolvedKey {
+    std::string key;
+    const ElementShape* shape;
+  };
+  const ElementShape* resolve(std::vector<ResolvedKey>& resolved, std::size_t place, const std::string& key,
+                              const ElementShape* shape) {
+    if (place < resolved.size() && resolved[place].key == key) return resolved[place].shape;
+    if (!isElementName(key)) throw Unwritable(where() + ": the key is no valid XML element name.");
+    const ElementShape* childShape = shape ? shape->Child(key) : nullptr;
+    if (place >= resolved.size()) resolved.resize(place + 1);
+    resolved[place] = {key, childShape};
+    return childShape;
   }
 
   std::string where() const {
@@ -201,6 +228,7 @@ class DocumentBuilder {
   Out& out_;
   int position_ = 0;
   std::vector<const std::string*> keys_;  // the keys from the record down to the entry being written
+  std::unordered_map<const xml_detail::ComplexShape*, std::vector<ResolvedKey>> resolved_;
 };
 
 // Every record of the vector written to out, or the reason why the data has no XML form.

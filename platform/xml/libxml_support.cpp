@@ -110,6 +110,11 @@ bool isXmlChar(char32_t c) {
 char32_t FirstNonXmlChar(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);
+    // Printable ASCII, most of every text, needs no decoding.
+    if (b >= 0x20 && b < 0x80) {
+      ++i;
+      continue;
+    }
     std::size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > text.size()) return kNotUtf8;
     char32_t c = length == 1 ? b : b & (0x7F >> length);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/automation/object.h"
 
@@ -19,11 +21,24 @@ inline Variant& argument(Arguments args, std::size_t index, std::size_t count) {
   return args[index];
 }
 
+// The object the value holds as a T of a class without subclasses, null when it holds no object or one
+// of another class: told by its type alone, and without taking a reference, for code that asks it of
+// every value of a document.
+template <class T>
+  requires std::is_final_v<T>
+const T* ObjectIn(const Variant* value) {
+  const ObjectRef* object = value ? value->tryAs<ObjectRef>() : nullptr;
+  return object && *object && typeid(**object) == typeid(T) ? static_cast<const T*>(object->get()) : nullptr;
+}
+
 // The object the value holds as a T; null when it holds no object or one of another class.
 template <class T>
 std::shared_ptr<T> ObjectOf(const Variant* value) {
   const ObjectRef* object = value ? value->tryAs<ObjectRef>() : nullptr;
-  return object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
+  if constexpr (std::is_final_v<T>)
+    return ObjectIn<T>(value) ? std::static_pointer_cast<T>(*object) : nullptr;
+  else
+    return object ? std::dynamic_pointer_cast<T>(*object) : nullptr;
 }
 
 }  // namespace quillane::xml_detail

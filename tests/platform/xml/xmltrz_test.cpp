@@ -184,6 +184,20 @@ TEST_F(XmlTrzTest, TheMarkupIsWhatLibxml2WouldSerialise) {
   EXPECT_EQ(write(vector({}), sampleXsd, "Sample", error), "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"/>");
 }
 
+// Records of one document need not carry the same keys: each key is written by its own type, whatever
+// the key in its place was in the record before.
+TEST_F(XmlTrzTest, EachKeyIsWrittenByItsOwnTypeWhereverItStands) {
+  std::string error;
+  std::string xml = write(vector({Variant(record({{"Number", "1"}, {"Name", Variant(true)}, {"IsDelete", Variant(true)}})),
+                                  Variant(record({{"Number", "2"}, {"IsDelete", Variant(true)}})),
+                                  Variant(record({{"Number", "3"}, {"Name", Variant(true)}}))}),
+                          sampleXsd, "Sample", error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(xml, "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"><Sample><Number>1</Number><Name>True</Name>"
+                 "<IsDelete>true</IsDelete></Sample><Sample><Number>2</Number><IsDelete>true</IsDelete></Sample>"
+                 "<Sample><Number>3</Number><Name>True</Name></Sample></Root>");
+}
+
 TEST_F(XmlTrzTest, VectorsFollowTheSchemaNotTheCount) {
   std::string error;
   VectorPtr back = read(
@@ -370,6 +384,9 @@ TEST_F(XmlTrzTest, DataNoDocumentCanCarryComesBackAsErrorText) {
       {"no vector", nullptr, {"no data vector"}},
       {"key that is no element name", vector({Variant(record({{"Number", "1"}, {"Bad Key", "x"}}))}),
        {"record 1, key Bad Key", "no valid XML element name"}},
+      {"key that is no element name where the record before had a good one",
+       vector({Variant(record({{"Number", "1"}, {"Name", "x"}})), Variant(record({{"Number", "2"}, {"Bad Key", "x"}}))}),
+       {"record 2, key Bad Key", "no valid XML element name"}},
       {"control character", vector({Variant(record({{"Number", "a\x01"}}))}), {"key Number", "U+0001"}},
       {"invalid UTF-8", vector({Variant(record({{"Number", "\xff"}}))}), {"key Number", "no valid UTF-8"}},
       {"foreign object", vector({Variant(record({{"Number", Variant(std::make_shared<TrzRegistry>())}}))}),
