@@ -26,6 +26,18 @@ std::int32_t adoTypeOfValue(const Variant& v) {
   }
 }
 
+// SameText of two names of one length, inline: a field is looked up by name at every read, among
+// columns whose names mostly share their length and first letter. Only ASCII letters fold, as there.
+bool sameName(std::string_view a, std::string_view b) {
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x == y) continue;
+    const unsigned folded = x | 0x20u;
+    if (folded != (y | 0x20u) || folded < 'a' || folded > 'z') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Recordset::Recordset(Rowset rows) : open_(true), rows_(std::move(rows)) {
@@ -87,7 +99,7 @@ const std::string& Recordset::FieldName(std::size_t index) const {
 std::size_t Recordset::FieldIndex(std::string_view name) const {
   requireOpen();
   for (std::size_t c = 0; c < rows_.columns.size(); ++c)
-    if (rows_.columns[c].name.size() == name.size() && SameText(rows_.columns[c].name, name)) return c;
+    if (rows_.columns[c].name.size() == name.size() && sameName(rows_.columns[c].name, name)) return c;
   throw AdoObjectError(AdoError::ItemNotFound, kFieldsSource);
 }
 
