@@ -1,5 +1,7 @@
 #include "platform/sql/recordset.h"
 
+#include <numeric>
+
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/errors.h"
@@ -40,8 +42,8 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Recordset::Recordset(Rowset rows) : open_(true), rows_(std::move(rows)) {
-  for (std::size_t r = 0; r < rows_.rows.size(); ++r) visible_.push_back(r);
+Recordset::Recordset(Rowset rows) : open_(true), rows_(std::move(rows)), visible_(rows_.rows.size()) {
+  std::iota(visible_.begin(), visible_.end(), std::size_t{0});
 }
 
 Recordset::Recordset() = default;
