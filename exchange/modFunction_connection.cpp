@@ -1,5 +1,7 @@
 #include "exchange/modFunction_connection.h"
 
+#include <typeinfo>
+
 #include "exchange/MParse.h"
 #include "exchange/modFunction_errors.h"
 #include "platform/automation/factory.h"
@@ -40,8 +42,16 @@ bool InitProps(std::string_view strPropsString, std::string& strError) {
 }
 
 // The component's own recordsets are read directly; the late-bound road (a Field object per value) serves
-// whatever class a test puts behind the ProgID.
-sql::Recordset* ownRecordset(const ObjectRef& rs) { return dynamic_cast<sql::Recordset*>(rs.get()); }
+// whatever class a test puts behind the ProgID. Asked of every field read: the class is final, so its
+// type alone tells, without a search of the hierarchy.
+sql::Recordset* ownRecordset(const ObjectRef& rs) {
+  return rs && typeid(*rs) == typeid(sql::Recordset) ? static_cast<sql::Recordset*>(rs.get()) : nullptr;
+}
+
+// The component itself, not a class derived from it: one a test derives answers through its own members.
+sql::Connection* ownConnection(const ObjectRef& oConn) {
+  return oConn && typeid(*oConn) == typeid(sql::Connection) ? static_cast<sql::Connection*>(oConn.get()) : nullptr;
+}
 
 Variant FieldValue(const ObjectRef& rs, std::string_view strField) {
   if (sql::Recordset* own = ownRecordset(rs)) return own->Value(strField);
@@ -50,6 +60,7 @@ Variant FieldValue(const ObjectRef& rs, std::string_view strField) {
 }
 
 ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
+  if (sql::Connection* own = ownConnection(oConn)) return own->GetAnyRecordSet(std::string(strSQL));
   std::vector<Variant> args{Variant(strSQL)};
   return oConn->Call("GetAnyRecordSet", args).object();
 }
@@ -65,6 +76,10 @@ ObjectRef GetKnownRecordSet(const ObjectRef& oConn, std::string_view strSQL, con
 }
 
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL) {
+  if (sql::Connection* own = ownConnection(oConn)) {
+    own->Execute(std::string(strSQL));
+    return;
+  }
   std::vector<Variant> args{Variant(strSQL)};
   oConn->Call("Execute", args);
 }

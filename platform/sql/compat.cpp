@@ -160,12 +160,15 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
   // The library sends the same statements with other values again and again: a text whose skeleton is
   // known skips the lexer, the batch parser and the shaping.
   StatementCache& cache = db.statements();
-  std::string skeleton;
-  std::vector<Token> literals;
-  const bool hasSkeleton = cache.capacity() > 0 && LexSkeleton(tsql, skeleton, literals);
+  StatementCache::Scratch scratch = cache.takeScratch();
+  std::string& skeleton = scratch.skeleton;
+  const bool hasSkeleton = cache.capacity() > 0 && LexSkeleton(tsql, skeleton, scratch.literals);
   if (hasSkeleton) {
     std::optional<Rowset> rows;
-    if (RunKnownText(db, skeleton, literals, rows)) return rows;
+    if (RunKnownText(db, skeleton, scratch.literals, rows)) {
+      cache.giveBack(std::move(scratch));
+      return rows;
+    }
   }
   const std::vector<Token> tokens = Lex(tsql);
   std::vector<BatchStatement> statements = ParseBatch(tokens);

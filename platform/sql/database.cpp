@@ -24,14 +24,18 @@
 namespace quillane::sql {
 namespace {
 
-std::string columnText(sqlite3_stmt* stmt, int column) {
-  const unsigned char* text = sqlite3_column_text(stmt, column);
-  return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, column)) : std::string();
+// The values of a row are read through the column's sqlite3_value: one call to reach it, where each
+// sqlite3_column_ call reaches it again and checks the statement's state.
+std::string textOf(sqlite3_value* value) {
+  const unsigned char* text = sqlite3_value_text(value);
+  return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_value_bytes(value)) : std::string();
 }
 
-Bytes columnBytes(sqlite3_stmt* stmt, int column) {
-  const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
-  return data ? Bytes(data, data + sqlite3_column_bytes(stmt, column)) : Bytes();
+std::string columnText(sqlite3_stmt* stmt, int column) { return textOf(sqlite3_column_value(stmt, column)); }
+
+Bytes bytesOf(sqlite3_value* value) {
+  const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
+  return data ? Bytes(data, data + sqlite3_value_bytes(value)) : Bytes();
 }
 
 Variant integerValue(sqlite3_int64 i) {
@@ -42,20 +46,20 @@ Variant integerValue(sqlite3_int64 i) {
 
 // The value as its own storage class gives it: what an expression column, or a stored value that does
 // not fit its declared type (SQLite keeps what it is given), comes back as.
-Variant storedValue(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return Variant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT: return Variant(columnText(stmt, column));
-    case SQLITE_BLOB: return Variant(columnBytes(stmt, column));
+Variant storedValue(sqlite3_value* value, int storage) {
+  switch (storage) {
+    case SQLITE_INTEGER: return integerValue(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return Variant(sqlite3_value_double(value));
+    case SQLITE_TEXT: return Variant(textOf(value));
+    case SQLITE_BLOB: return Variant(bytesOf(value));
     default: return Variant::null();
   }
 }
 
 bool isNumber(int storage) { return storage == SQLITE_INTEGER || storage == SQLITE_FLOAT; }
 
-Variant dateValue(sqlite3_stmt* stmt, int column) {
-  std::string text = columnText(stmt, column);
+Variant dateValue(sqlite3_value* value) {
+  std::string text = textOf(value);
   Date d;
   if (ParseDate(text, d)) return Variant(d);
   // SQL Server writes datetime text with milliseconds ("2024-01-05 10:20:30.000").
@@ -63,48 +67,46 @@ Variant dateValue(sqlite3_stmt* stmt, int column) {
   return Variant(std::move(text));
 }
 
-// The value as its column's declared type gives it; nothing when a decimal or money column holds what
-// its type cannot.
-std::optional<Variant> typedValue(sqlite3_stmt* stmt, int column, const ColumnType& type) {
-  int storage = sqlite3_column_type(stmt, column);
-  if (storage == SQLITE_NULL) return Variant::null();
+// The value as its column's declared type gives it, for every type but decimal and money (read by
+// ExactColumnValue, which may find the value does not fit).
+Variant typedValue(sqlite3_value* value, int storage, const ColumnType& type) {
   switch (type.kind) {
     case ValueKind::Boolean:
-      if (isNumber(storage)) return Variant(sqlite3_column_double(stmt, column) != 0);
+      if (isNumber(storage)) return Variant(sqlite3_value_double(value) != 0);
       break;
     case ValueKind::Integer:
       if (storage == SQLITE_INTEGER) {
-        sqlite3_int64 i = sqlite3_column_int64(stmt, column);
+        sqlite3_int64 i = sqlite3_value_int64(value);
         if (i >= std::numeric_limits<std::int16_t>::min() && i <= std::numeric_limits<std::int16_t>::max())
           return Variant(static_cast<std::int16_t>(i));
       }
       break;
     case ValueKind::Double:
-      if (isNumber(storage)) return Variant(sqlite3_column_double(stmt, column));
+      if (isNumber(storage)) return Variant(sqlite3_value_double(value));
       break;
-    case ValueKind::Currency:
-    case ValueKind::Decimal: return ExactColumnValue(stmt, column, type);
     case ValueKind::Date:
-      if (storage == SQLITE_TEXT) return dateValue(stmt, column);
-      if (isNumber(storage)) return Variant(Date{sqlite3_column_double(stmt, column)});
+      if (storage == SQLITE_TEXT) return dateValue(value);
+      if (isNumber(storage)) return Variant(Date{sqlite3_value_double(value)});
       break;
     case ValueKind::Bytes:
-      if (storage == SQLITE_BLOB) return Variant(columnBytes(stmt, column));
+      if (storage == SQLITE_BLOB) return Variant(bytesOf(value));
       if (storage == SQLITE_INTEGER) {
         // A row version written as a number by another program: its 8 bytes, most significant first.
-        auto v = static_cast<std::uint64_t>(sqlite3_column_int64(stmt, column));
+        auto v = static_cast<std::uint64_t>(sqlite3_value_int64(value));
         Bytes b(8);
         for (int k = 7; k >= 0; --k, v >>= 8) b[k] = static_cast<std::uint8_t>(v & 0xFF);
         return Variant(std::move(b));
       }
       break;
     case ValueKind::String:
-      if (storage != SQLITE_BLOB) return Variant(columnText(stmt, column));
+      if (storage != SQLITE_BLOB) return Variant(textOf(value));
       break;
+    case ValueKind::Currency:
+    case ValueKind::Decimal:
     case ValueKind::Long:
     case ValueKind::Dynamic: break;
   }
-  return storedValue(stmt, column);
+  return storedValue(value, storage);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const Variant& v) {
@@ -193,9 +195,19 @@ std::vector<std::vector<Variant>> Statement::readRows(const std::vector<RowsetCo
     std::vector<Variant> row;
     row.reserve(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      std::optional<Variant> value = typedValue(stmt_, static_cast<int>(c), columns[c].type);
-      if (!value) unfitValue(columns, row, c);
-      row.push_back(std::move(*value));
+      const int column = static_cast<int>(c);
+      const ColumnType& type = columns[c].type;
+      sqlite3_value* value = sqlite3_column_value(stmt_, column);
+      const int storage = sqlite3_value_type(value);
+      if (storage == SQLITE_NULL) {
+        row.emplace_back(Null{});
+      } else if (type.kind == ValueKind::Currency || type.kind == ValueKind::Decimal) {
+        std::optional<Variant> exact = ExactColumnValue(stmt_, column, type);
+        if (!exact) unfitValue(columns, row, c);
+        row.push_back(std::move(*exact));
+      } else {
+        row.push_back(typedValue(value, storage, type));
+      }
     }
     rows.push_back(std::move(row));
   }

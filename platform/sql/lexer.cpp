@@ -97,28 +97,36 @@ class Lexer {
   }
 
   // The text with each literal cut out (its kind left in its place) and every other token closed by a
-  // separator, blanks and comments as written; the literals as run() gives them.
+  // separator, blanks and comments as written; the literals as run() gives them. A token adds at most
+  // three marks to the bytes it spans, so the key is written through a cursor into room made once.
   void skeleton(std::string& key, std::vector<Token>& literals) {
-    key.reserve(s_.size() + s_.size() / 4);
+    const std::size_t base = key.size();
+    key.resize(base + 4 * s_.size());
+    char* out = key.data() + base;
     std::size_t last = 0;
+    auto copyTo = [&](std::size_t end) {
+      std::memcpy(out, s_.data() + last, end - last);
+      out += end - last;
+    };
     while (true) {
       skipBlanksAndComments();
       if (i_ >= s_.size()) break;
       const std::size_t start = i_;
       const TokenKind kind = advance();
       if (kind == TokenKind::Number || kind == TokenKind::String || kind == TokenKind::Binary) {  // IsLiteral
-        key.append(s_.substr(last, start - last));
-        key += '\x01';
-        key += static_cast<char>('A' + static_cast<int>(kind));
+        copyTo(start);
+        *out++ = '\x01';
+        *out++ = static_cast<char>('A' + static_cast<int>(kind));
         literals.push_back(tokenOf(kind, start));
-        if (kind == TokenKind::Number && HasExponent(literals.back().text)) key += 'e';  // as ShapeOf tells them apart
+        if (kind == TokenKind::Number && HasExponent(literals.back().text)) *out++ = 'e';  // as ShapeOf tells them apart
       } else {
-        key.append(s_.substr(last, i_ - last));
-        key += '\x02';
+        copyTo(i_);
+        *out++ = '\x02';
       }
       last = i_;
     }
-    key.append(s_.substr(last));
+    copyTo(s_.size());
+    key.resize(static_cast<std::size_t>(out - key.data()));
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/sql/recordset.h"
 
+#include <numeric>
+
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/errors.h"
@@ -26,10 +28,22 @@ std::int32_t adoTypeOfValue(const Variant& v) {
   }
 }
 
+// SameText of two names of one length, inline: a field is looked up by name at every read, among
+// columns whose names mostly share their length and first letter. Only ASCII letters fold, as there.
+bool sameName(std::string_view a, std::string_view b) {
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x == y) continue;
+    const unsigned folded = x | 0x20u;
+    if (folded != (y | 0x20u) || folded < 'a' || folded > 'z') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-Recordset::Recordset(Rowset rows) : open_(true), rows_(std::move(rows)) {
-  for (std::size_t r = 0; r < rows_.rows.size(); ++r) visible_.push_back(r);
+Recordset::Recordset(Rowset rows) : open_(true), rows_(std::move(rows)), visible_(rows_.rows.size()) {
+  std::iota(visible_.begin(), visible_.end(), std::size_t{0});
 }
 
 Recordset::Recordset() = default;
@@ -87,7 +101,7 @@ const std::string& Recordset::FieldName(std::size_t index) const {
 std::size_t Recordset::FieldIndex(std::string_view name) const {
   requireOpen();
   for (std::size_t c = 0; c < rows_.columns.size(); ++c)
-    if (rows_.columns[c].name.size() == name.size() && SameText(rows_.columns[c].name, name)) return c;
+    if (rows_.columns[c].name.size() == name.size() && sameName(rows_.columns[c].name, name)) return c;
   throw AdoObjectError(AdoError::ItemNotFound, kFieldsSource);
 }
 

@@ -22,7 +22,7 @@ namespace quillane::sql {
 class Field;
 class Fields;
 
-class Recordset : public AutomationObject {
+class Recordset final : public AutomationObject {
  public:
   // An open recordset over rows, positioned on the first row (at EOF when there is none).
   explicit Recordset(Rowset rows);

@@ -68,4 +68,10 @@ void StatementCache::addText(std::string skeleton, KnownText known) {
   texts_.insert_or_assign(std::move(skeleton), std::move(known));
 }
 
+void StatementCache::giveBack(Scratch scratch) {
+  scratch.skeleton.clear();
+  scratch.literals.clear();
+  scratch_ = std::move(scratch);
+}
+
 }  // namespace quillane::sql

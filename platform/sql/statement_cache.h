@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sql/lexer.h"
 #include "platform/sql/rowset.h"
 
 namespace quillane::sql {
@@ -65,6 +66,16 @@ class StatementCache {
   const KnownText* findText(const std::string& skeleton) const;
   void addText(std::string skeleton, KnownText known);
 
+  // Room for the skeleton and literals of a text being run (RunBatch), taken empty and given back
+  // emptied, so that each of the library's statements does not allocate its own. A batch run within
+  // another's finds none left and makes its own.
+  struct Scratch {
+    std::string skeleton;
+    std::vector<Token> literals;
+  };
+  Scratch takeScratch() { return std::move(scratch_); }
+  void giveBack(Scratch scratch);
+
  private:
   void dropBeyond(std::size_t count);
 
@@ -73,6 +84,7 @@ class StatementCache {
   Entries entries_;
   std::unordered_map<std::string_view, Entries::iterator> index_;  // the keys are those of entries_
   std::unordered_map<std::string, KnownText> texts_;
+  Scratch scratch_;
 };
 
 }  // namespace quillane::sql

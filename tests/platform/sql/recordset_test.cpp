@@ -1,6 +1,8 @@
 // The recordset: values typed from the declared column types, moving, fields, Find and Filter.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/sql/errors.h"
 #include "support/automation_test.h"
 #include "sql_fixture.h"
@@ -123,6 +125,24 @@ TEST(Recordset, FieldsByNameWithoutCaseAndByPosition) {
     EXPECT_EQ(e.source, "ADODB.Fields");
   }
   EXPECT_EQ(ErrorOf([&] { rs->Value(2); }).number, kAdo + 3265);
+}
+
+// Only ASCII letters fold: bytes one case bit apart that are not letters ("@" and "`", "[" and "{", the
+// second bytes of "É" and "é") are other names. Of names alike but for case the first column answers.
+TEST(Recordset, FieldNamesFoldOnlyAsciiLetters) {
+  sql::Rowset rows;
+  for (const char* name : {"FName", "F[1]", "F@", "中文", "Émile", "a_b", "A_B"}) rows.columns.push_back({name, {}});
+  rows.rows.emplace_back(rows.columns.size());
+  const sql::Recordset rs(std::move(rows));
+  const std::pair<const char*, std::optional<std::size_t>> cases[] = {
+      {"fNAME", 0}, {"F[1]", 1}, {"f{1]", std::nullopt}, {"F@", 2},     {"F`", std::nullopt},
+      {"中文", 3},  {"éMILE", std::nullopt}, {"ÉMILE", 4}, {"A_b", 5}, {"FNam", std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(name);
+    if (expected) EXPECT_EQ(rs.FieldIndex(name), *expected);
+    else EXPECT_EQ(ErrorOf([&] { rs.FieldIndex(name); }).number, kAdo + 3265);
+  }
 }
 
 TEST(Recordset, LateBoundAsTheLibraryCallsIt) {

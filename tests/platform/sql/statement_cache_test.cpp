@@ -221,6 +221,11 @@ TEST(Skeletons, TellTextsApartAsTheLexerDoes) {
   }
   std::string skeleton;
   std::vector<sql::Token> literals;
+  // Blanks and comments stay as written; each literal leaves its kind (D a text, C a number, e its exponent).
+  ASSERT_TRUE(sql::LexSkeleton("SELECT x, 'it''s' /*c*/ FROM t WHERE b=2e1 ", skeleton, literals));
+  EXPECT_EQ(skeleton, "SELECT\x02 x\x02,\x02 \x01" "D /*c*/ FROM\x02 t\x02 WHERE\x02 b\x02=\x02\x01" "Ce ");
+  skeleton.clear();
+  literals.clear();
   EXPECT_FALSE(sql::LexSkeleton("SELECT 'unclosed", skeleton, literals)) << "the whole road raises the error";
   EXPECT_FALSE(sql::LexSkeleton("SELECT '\x01'", skeleton, literals)) << "the skeleton's own marks";
 }
