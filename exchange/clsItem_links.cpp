@@ -1,7 +1,8 @@
 #include "exchange/clsItem_links.h"
 
-#include <map>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -204,17 +205,31 @@ void appendCondition(LookupText& lookup, Step step, const LinkKindRow& row, cons
 // Empty: not known, the text is lexed.
 const std::string kUnknownSkeleton;
 
+// The kept skeletons, one per row of the kinds (the unit's group last) and step (the UUID step first).
+struct KnownSkeleton {
+  bool learnt = false;
+  std::string skeleton;  // empty when the lexer gave back other values
+};
+constexpr std::size_t kStepSlots = 5;
+
+KnownSkeleton& knownSkeleton(const LinkKindRow& row, int step) {
+  thread_local KnownSkeleton known[std::size(kLinkKinds) + 1][kStepSlots];
+  const std::size_t kind = &row == &kUnitGroupByUnit ? std::size(kLinkKinds) : static_cast<std::size_t>(&row - kLinkKinds);
+  return known[kind][static_cast<std::size_t>(step + 1)];
+}
+
 const std::string& skeletonOf(const LinkKindRow& row, int step, const LookupText& lookup) {
-  thread_local std::map<std::pair<const LinkKindRow*, int>, std::string> skeletons;
-  auto known = skeletons.find({&row, step});
-  if (known != skeletons.end()) return known->second;
+  KnownSkeleton& known = knownSkeleton(row, step);
+  if (known.learnt) return known.skeleton;
   std::string skeleton;
   std::vector<sql::Token> lexed;
   if (!sql::LexSkeleton(lookup.text, skeleton, lexed)) return kUnknownSkeleton;  // a value the skeleton cannot stand
   bool same = lexed.size() == lookup.values.size();
   for (std::size_t k = 0; same && k < lexed.size(); ++k)
     same = lexed[k].kind == sql::TokenKind::String && lexed[k].text == lookup.values[k].text;
-  return skeletons.emplace(std::pair{&row, step}, same ? std::move(skeleton) : std::string()).first->second;
+  known.learnt = true;
+  if (same) known.skeleton = std::move(skeleton);
+  return known.skeleton;
 }
 
 // Where LexSkeleton refuses a text, so must the lookup: those bytes mark the skeleton's parts.
@@ -241,10 +256,15 @@ bool lookUp(ItemEngineAccess& engine, const LinkKindRow& row, int step, LookupTe
   strSQL = lookup.text;
   engine.lastSQL() = lookup.text;
   const std::string& skeleton = skeletonStands(lookup) ? skeletonOf(row, step, lookup) : kUnknownSkeleton;
-  ObjectRef rs = skeleton.empty() ? modFunction::GetAnyRecordSet(engine.connection(), lookup.text)
-                                  : modFunction::GetKnownRecordSet(engine.connection(), lookup.text, skeleton, lookup.values);
-  if (modFunction::IsEOF(rs)) return false;
-  id = CLng(modFunction::FieldValue(rs, row.resultColumn));
+  std::optional<Variant> first;
+  if (skeleton.empty()) {
+    ObjectRef rs = modFunction::GetAnyRecordSet(engine.connection(), lookup.text);
+    if (!modFunction::IsEOF(rs)) first = modFunction::FieldValue(rs, row.resultColumn);
+  } else {
+    first = modFunction::FirstKnownValue(engine.connection(), lookup.text, skeleton, lookup.values, row.resultColumn);
+  }
+  if (!first) return false;
+  id = CLng(*first);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/MParse.h"
 #include "exchange/modFunction_errors.h"
 #include "platform/automation/factory.h"
+#include "platform/automation/vbtext.h"
 #include "platform/sql/compat.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/recordset.h"
@@ -65,14 +66,45 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
   return oConn->Call("GetAnyRecordSet", args).object();
 }
 
+namespace {
+
+// Runs a known text on the component's own connection: true when it ran there, with its rows.
+bool runKnown(const ObjectRef& oConn, const std::string& skeleton, std::span<const sql::Token> literals,
+              std::optional<sql::Rowset>& rows) {
+  auto* own = dynamic_cast<sql::Connection*>(oConn.get());
+  return own && sql::RunKnownText(own->database(), skeleton, literals, rows);
+}
+
+ObjectRef recordsetOf(std::optional<sql::Rowset>& rows) {
+  return rows ? std::make_shared<sql::Recordset>(std::move(*rows)) : std::make_shared<sql::Recordset>();
+}
+
+}  // namespace
+
 ObjectRef GetKnownRecordSet(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                             std::span<const sql::Token> literals) {
-  if (auto* own = dynamic_cast<sql::Connection*>(oConn.get())) {
-    std::optional<sql::Rowset> rows;
-    if (sql::RunKnownText(own->database(), skeleton, literals, rows))
-      return rows ? std::make_shared<sql::Recordset>(std::move(*rows)) : std::make_shared<sql::Recordset>();
-  }
+  std::optional<sql::Rowset> rows;
+  if (runKnown(oConn, skeleton, literals, rows)) return recordsetOf(rows);
   return GetAnyRecordSet(oConn, strSQL);
+}
+
+std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
+                                       std::span<const sql::Token> literals, std::string_view strField) {
+  std::optional<sql::Rowset> rows;
+  ObjectRef rs;
+  if (runKnown(oConn, skeleton, literals, rows)) {
+    if (rows && rows->rows.empty()) return std::nullopt;
+    if (rows) {
+      // The recordset's own search: its names compare without regard to case.
+      for (std::size_t c = 0; c < rows->columns.size(); ++c)
+        if (SameText(rows->columns[c].name, strField)) return std::move(rows->rows.front()[c]);
+    }
+    rs = recordsetOf(rows);  // raises as the recordset does
+  } else {
+    rs = GetAnyRecordSet(oConn, strSQL);
+  }
+  if (IsEOF(rs)) return std::nullopt;
+  return FieldValue(rs, strField);
 }
 
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL) {

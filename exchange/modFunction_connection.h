@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL);
 // kept for it without the text being lexed; else, and on any other connection, the text runs.
 ObjectRef GetKnownRecordSet(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                             std::span<const sql::Token> literals);
+// The value of strField in the first row of GetKnownRecordSet's rows; none when there is no row. On the
+// component's own connection the value is read from the rows as they come, without a recordset around
+// them; errors are those the recordset would raise.
+std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
+                                       std::span<const sql::Token> literals, std::string_view strField);
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL);
 bool IsEOF(const ObjectRef& rs);
 void MoveNext(const ObjectRef& rs);
