@@ -87,14 +87,21 @@ void PacketField(ItemEngineAccess& engine, const ItemField& field, Variant value
 
 void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant& value, std::string& strSQL) {
   if (skipped(field, value)) return;
-  const std::string column = field.column;
+  if (field.kind == FieldKind::Link) {
+    ImportLinkField(engine, field.link, value, field.column, strSQL);
+    return;
+  }
+  // The value is converted before the column is written: a number that is no number raises with
+  // strSQL as it was.
+  std::string text;
   switch (field.kind) {
     case FieldKind::Text:
-    case FieldKind::Date: strSQL += column + "=" + modFunction::Quoted(CStr(value)) + ","; break;
-    case FieldKind::Number: strSQL += column + "=" + modFunction::NumberValue(value, field.element) + ","; break;
-    case FieldKind::Flag: strSQL += column + "=" + flagValue(value, field.element) + ","; break;
-    case FieldKind::Link: ImportLinkField(engine, field.link, value, column, strSQL); break;
+    case FieldKind::Date: text = modFunction::Quoted(CStr(value)); break;
+    case FieldKind::Number: text = modFunction::NumberValue(value, field.element); break;
+    case FieldKind::Flag: text = flagValue(value, field.element); break;
+    case FieldKind::Link: break;
   }
+  strSQL.append(field.column).append("=").append(text).append(",");
 }
 
 std::vector<bool> ExportGates(const FieldMap& fields) {
