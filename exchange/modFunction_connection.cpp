@@ -66,40 +66,20 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
   return oConn->Call("GetAnyRecordSet", args).object();
 }
 
-namespace {
-
-// Runs a known text on the component's own connection: true when it ran there, with its rows.
-bool runKnown(const ObjectRef& oConn, const std::string& skeleton, std::span<const sql::Token> literals,
-              std::optional<sql::Rowset>& rows) {
-  auto* own = dynamic_cast<sql::Connection*>(oConn.get());
-  return own && sql::RunKnownText(own->database(), skeleton, literals, rows);
-}
-
-ObjectRef recordsetOf(std::optional<sql::Rowset>& rows) {
-  return rows ? std::make_shared<sql::Recordset>(std::move(*rows)) : std::make_shared<sql::Recordset>();
-}
-
-}  // namespace
-
-ObjectRef GetKnownRecordSet(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
-                            std::span<const sql::Token> literals) {
-  std::optional<sql::Rowset> rows;
-  if (runKnown(oConn, skeleton, literals, rows)) return recordsetOf(rows);
-  return GetAnyRecordSet(oConn, strSQL);
-}
-
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField) {
   std::optional<sql::Rowset> rows;
   ObjectRef rs;
-  if (runKnown(oConn, skeleton, literals, rows)) {
+  auto* own = dynamic_cast<sql::Connection*>(oConn.get());
+  if (own && sql::RunKnownText(own->database(), skeleton, literals, rows)) {
     if (rows && rows->rows.empty()) return std::nullopt;
     if (rows) {
       // The recordset's own search: its names compare without regard to case.
       for (std::size_t c = 0; c < rows->columns.size(); ++c)
         if (SameText(rows->columns[c].name, strField)) return std::move(rows->rows.front()[c]);
     }
-    rs = recordsetOf(rows);  // raises as the recordset does
+    // What is left raises as the recordset does.
+    rs = rows ? std::make_shared<sql::Recordset>(std::move(*rows)) : std::make_shared<sql::Recordset>();
   } else {
     rs = GetAnyRecordSet(oConn, strSQL);
   }

@@ -45,14 +45,11 @@ void HoldReads(const ObjectRef& oConn);
 // Late-bound calls on the connection component and its recordsets, whatever class stands behind the
 // ProgID (a test may put its own there).
 ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL);
-// GetAnyRecordSet of a query whose skeleton (sql::LexSkeleton) and literals the caller knows: on the
-// component's own connection, once it has run a text of that skeleton, the rows come from the statement
-// kept for it without the text being lexed; else, and on any other connection, the text runs.
-ObjectRef GetKnownRecordSet(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
-                            std::span<const sql::Token> literals);
-// The value of strField in the first row of GetKnownRecordSet's rows; none when there is no row. On the
-// component's own connection the value is read from the rows as they come, without a recordset around
-// them; errors are those the recordset would raise.
+// The value of strField in the first row of a query whose skeleton (sql::LexSkeleton) and literals the
+// caller knows; none when there is no row. On the component's own connection, once it has run a text of
+// that skeleton, the value is read from the rows of the statement kept for it, without the text being
+// lexed or a recordset built around the rows; else, and on any other connection, the text runs. Errors
+// are those of the recordset's road.
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField);
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL);
