@@ -291,6 +291,18 @@ TEST_F(XmlTrzTest, APlainDocumentReadsAsTheTreeReadsIt) {
             </xs:sequence>
           </xs:complexType>
         </xs:element>)"));
+  // Names that differ only in case are one key of the record; records of one type whose children come
+  // in another order or number than the one before must not take on what that one found.
+  std::string allXsd = dir.write("All.xsd", recordSchema("", R"(
+        <xs:element name="All" maxOccurs="unbounded">
+          <xs:complexType>
+            <xs:all>
+              <xs:element name="A" type="xs:integer" minOccurs="0"/>
+              <xs:element name="a" type="xs:string" minOccurs="0"/>
+              <xs:element name="B" type="xs:string" minOccurs="0"/>
+            </xs:all>
+          </xs:complexType>
+        </xs:element>)"));
   struct Case {
     const std::string* xsd;
     const char* type;
@@ -315,6 +327,10 @@ TEST_F(XmlTrzTest, APlainDocumentReadsAsTheTreeReadsIt) {
        "<G><H>x<I>y</I></H></G></Open>",
        "{Number=String:1,X=[String:a,String:b],Y={Z=[String:1,String:2]},W={V=String:},E=String:,F=String:  ,"
        "G={H={I=String:y}}}"},
+      {&allXsd, "All",
+       "<All><A>1</A><B>2</B><a>3</a></All><All><A>1</A><B>2</B><a>3</a></All><All><a>3</a><B>2</B><A>1</A></All>"
+       "<All><B>2</B><A>1</A></All><All><A>1</A></All><All><A>1</A><B>2</B></All>",
+       "{A=String:3,B=String:2}"},
   };
   for (const Case& c : cases) {
     const std::string plain = "<Root VelmoraNameSpace=\"" + std::string(c.type) + "\">" + c.records + "</Root>";
