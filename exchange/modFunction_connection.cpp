@@ -46,12 +46,12 @@ bool InitProps(std::string_view strPropsString, std::string& strError) {
 // whatever class a test puts behind the ProgID. Asked of every field read: the class is final, so its
 // type alone tells, without a search of the hierarchy.
 sql::Recordset* ownRecordset(const ObjectRef& rs) {
-  return rs && typeid(*rs) == typeid(sql::Recordset) ? static_cast<sql::Recordset*>(rs.get()) : nullptr;
+  return ExactlyOf<sql::Recordset>(rs);
 }
 
 // The component itself, not a class derived from it: one a test derives answers through its own members.
 sql::Connection* ownConnection(const ObjectRef& oConn) {
-  return oConn && typeid(*oConn) == typeid(sql::Connection) ? static_cast<sql::Connection*>(oConn.get()) : nullptr;
+  return ExactlyOf<sql::Connection>(oConn);
 }
 
 Variant FieldValue(const ObjectRef& rs, std::string_view strField) {

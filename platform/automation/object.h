@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/automation/variant.h"
@@ -118,6 +119,14 @@ void AutomationObject::RaiseEventWith(std::string_view event, DispId id, A&&... 
   RaiseEvent(event, id, values);
   std::size_t i = 0;
   (detail::writeBack(std::forward<A>(args), values[i++]), ...);
+}
+
+// The object as a T when it is of class T itself, not of a class derived from it; null otherwise. Told by
+// its type alone, without a search of the hierarchy, for code that asks it of every value or field.
+template <class T>
+T* ExactlyOf(const ObjectRef& object) {
+  AutomationObject* held = object.get();
+  return held && typeid(*held) == typeid(T) ? static_cast<T*>(held) : nullptr;
 }
 
 }  // namespace quillane

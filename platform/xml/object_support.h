@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 
 #include "platform/automation/object.h"
 
@@ -28,7 +27,7 @@ template <class T>
   requires std::is_final_v<T>
 const T* ObjectIn(const Variant* value) {
   const ObjectRef* object = value ? value->tryAs<ObjectRef>() : nullptr;
-  return object && *object && typeid(**object) == typeid(T) ? static_cast<const T*>(object->get()) : nullptr;
+  return object ? ExactlyOf<T>(*object) : nullptr;
 }
 
 // The object the value holds as a T; null when it holds no object or one of another class.
