@@ -289,8 +289,8 @@ inline void engineImport(const char* progID, const std::string& target, const st
 //   record shape; the raw road writes and parses plain libxml2 and checks nothing;
 // - its statements go as SQL text through its own translation and statement cache, their values read
 //   as variants; the raw road prepares each statement once per call and binds its values;
-// - an import runs more statements per record: a check of the schema's version before each write, and
-//   a second look for the row it has just inserted, which it also hands to the ERP's data access.
+// - an import runs two more statements per record (24 per department against 22): at the first write of
+//   each transaction it asks the schema's version, and whether a trigger was left disabled.
 
 // The raw export of one item class of the account set: pages of kPerPage rows in stamp order, each
 // record with the common keys, what a Detail writes for its detail row, and its bar codes. Each page is
