@@ -8,9 +8,10 @@ namespace quillane::sql {
 // Object ids are the rows of sqlite_master; a disabled trigger, which is kept out of the schema while it
 // is disabled (trigger_switch.h), still is an object of type 'TR', as it is in SQL Server. The engine's
 // own objects (quillane_*) stay out of sight.
-void AttachCatalog(Database& db) {
+bool AttachCatalog(Database& db) {
+  const bool listsDisabled = HasDisabledTriggerTable(db);
   std::string disabledTriggers =
-      HasDisabledTriggerTable(db)
+      listsDisabled
           ? std::string("UNION ALL SELECT d.FName, -d.rowid, 'TR', 'TR', (SELECT t.rowid FROM main.sqlite_master t "
                         "WHERE t.type = 'table' AND t.name = d.FTable) FROM main.") + kDisabledTriggerTable + " d"
           : std::string();
@@ -31,6 +32,7 @@ void AttachCatalog(Database& db) {
       "1 - p.\"notnull\" AS isnullable "
       "FROM main.sqlite_master m, pragma_table_info(m.name, 'main') p WHERE m.type IN ('table', 'view') "
       "AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name NOT LIKE 'quillane\\_%' ESCAPE '\\';\n");
+  return listsDisabled;
 }
 
 }  // namespace quillane::sql

@@ -8,7 +8,7 @@ namespace quillane::sql {
 class Database;
 
 // (Re)creates the views. The disabled triggers are listed once the file holds their table, so the
-// views are made again after the engine's objects were installed (engine_schema.h).
-void AttachCatalog(Database& db);
+// views are made again when that table came or went (engine_schema.h). Returns whether they list them.
+bool AttachCatalog(Database& db);
 
 }  // namespace quillane::sql

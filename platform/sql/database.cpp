@@ -313,7 +313,7 @@ Database::Database(const std::string& path, Mode mode) : path_(path) {
     // The catalogue's views are temporary: their commit writes nothing of the file that a sync would
     // owe it, and a connection that only reads closes without one.
     const bool committed = committedSinceSync_;
-    AttachCatalog(*this);
+    catalogListsDisabled_ = AttachCatalog(*this);
     committedSinceSync_ = committed;
     RegisterFunctions(*this);
     openedAtSchema_ = schemaVersion();
@@ -384,7 +384,8 @@ void Database::prepareWrite() {
       // a column's type that is no longer so.
       statements_.forgetWrites();
       if (!HasEngineSchema(*this)) InstallEngineSchema(*this);
-      AttachCatalog(*this);
+      // The views read the schema as it stands; only the table of disabled triggers is named in them.
+      if (HasDisabledTriggerTable(*this) != catalogListsDisabled_) catalogListsDisabled_ = AttachCatalog(*this);
       engineSchemaSeenAt_ = schemaVersion();
     }
     schemaMayHaveChanged_ = false;

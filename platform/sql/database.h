@@ -169,6 +169,7 @@ class Database : public ColumnCatalog {
   bool writesForbidden_ = false;
   std::optional<FileIdentity> openedFile_;  // none for a file read as immutable
   int openedAtSchema_ = -1;
+  bool catalogListsDisabled_ = false;  // what AttachCatalog last returned
   StatementCache statements_{kStatementCacheCapacity};
 };
 

@@ -55,10 +55,15 @@ bool HasRowVersionCounter(Database& db) {
 }
 
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutRowVersion(Database& db) {
+  // Every connection asks this before its first write, of an account set of hundreds of tables: only a
+  // table whose definition names a row-version type has its columns read, and the tables that have
+  // their trigger are sorted out by one pass over the schema rather than one per table.
   Rowset columns = db.query(
       "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
-      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND NOT EXISTS (SELECT 1 FROM "
-      "sqlite_master t WHERE t.type = 'trigger' AND t.name = 'quillane_rowversion_' || m.name || '_insert')");
+      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+      "AND (m.sql LIKE '%timestamp%' OR m.sql LIKE '%rowversion%') AND m.name NOT IN (SELECT "
+      "substr(t.name, 21, length(t.name) - 27) FROM sqlite_master t WHERE t.type = 'trigger' "
+      "AND t.name LIKE 'quillane\\_rowversion\\_%\\_insert' ESCAPE '\\')");
   std::vector<std::pair<std::string, std::string>> found;
   for (const auto& row : columns.rows)
     if (ColumnTypeOf(CStr(row[2])).isRowVersion) found.emplace_back(CStr(row[0]), CStr(row[1]));
