@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 #include <vector>
+#include <utility>
 
 #include <libxml/parserInternals.h>
 
@@ -77,6 +78,7 @@ class Builder {
     Open done = std::move(open_.back());
     open_.pop_back();
     if (open_.empty() || done.kind == Open::Kind::Skipped || done.kind == Open::Kind::Inside) return;
+    if (done.kind == Open::Kind::Record && done.shape) keysOf(done.shape) = done.record->Count();
     Variant value = done.kind == Open::Kind::Record
                         ? Variant(std::move(done.record))
                         : ValueOfText(std::move(done.text), done.shape ? done.shape->valueKind : ValueKind::Text);
@@ -90,14 +92,26 @@ class Builder {
   bool aborted() const { return aborted_; }
 
  private:
-  static Open element(const char* name, const ElementShape* shape) {
+  Open element(const char* name, const ElementShape* shape) {
     const ElementShape::Form form = shape ? shape->form : ElementShape::Form::Unknown;
     Open open(form == ElementShape::Form::Record  ? Open::Kind::Record
               : form == ElementShape::Form::Value ? Open::Kind::Value
                                                   : Open::Kind::Pending,
               shape, name);
-    if (open.kind == Open::Kind::Record) open.record = std::make_shared<TrzRecord>();
+    if (open.kind == Open::Kind::Record) {
+      open.record = std::make_shared<TrzRecord>();
+      // Room for as many keys as the last record of its shape got: a page's records are alike, and a
+      // record that outgrows its room moves every key it holds.
+      if (std::size_t keys = keysOf(shape)) open.record->Reserve(keys);
+    }
     return open;
+  }
+
+  // The keys the last record read of a shape got; a document has a handful of record shapes.
+  std::size_t& keysOf(const ElementShape* shape) {
+    for (auto& [seen, keys] : keysSeen_)
+      if (seen == shape) return keys;
+    return keysSeen_.emplace_back(shape, 0).second;
   }
 
   // The element whose value the text belongs to: the open value, also from inside it.
@@ -113,6 +127,7 @@ class Builder {
   const ElementShape* recordShape_;
   std::string_view typeName_;
   std::vector<Open> open_;
+  std::vector<std::pair<const ElementShape*, std::size_t>> keysSeen_;
   bool aborted_ = false;
 };
 
