@@ -162,7 +162,7 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
   StatementCache& cache = db.statements();
   StatementCache::Scratch scratch = cache.takeScratch();
   std::string& skeleton = scratch.skeleton;
-  const bool hasSkeleton = cache.capacity() > 0 && LexSkeleton(tsql, skeleton, scratch.literals);
+  const bool hasSkeleton = cache.capacity() > 0 && cache.skeletonOf(tsql, skeleton, scratch.literals);
   if (hasSkeleton) {
     std::optional<Rowset> rows;
     if (RunKnownText(db, skeleton, scratch.literals, rows)) {

@@ -129,6 +129,32 @@ class Lexer {
     key.resize(static_cast<std::size_t>(out - key.data()));
   }
 
+  // The text against a skeleton of another text: the bytes before each literal compared whole, each
+  // literal scanned as the lexer scans one. The lexer starts every token afresh, so equal bytes lex
+  // alike; what could differ is only where a literal meets the token before it (a digit or an N after a
+  // name would run on into it): that is left to the lexer.
+  bool matches(const SkeletonPattern& pattern, std::vector<Token>& literals) {
+    // The bytes after the last literal first: they tell most other statements apart at once.
+    if (s_.size() < pattern.tail.size() || !s_.ends_with(pattern.tail)) return false;
+    for (const SkeletonPattern::Piece& piece : pattern.pieces) {
+      if (s_.compare(i_, piece.before.size(), piece.before) != 0) return false;
+      i_ += piece.before.size();
+      if (i_ >= s_.size()) return false;
+      const char first = s_[i_];
+      if (i_ > 0 && (isNameChar(first, true) || first == '.') && (isNameChar(s_[i_ - 1], true) || s_[i_ - 1] == '.'))
+        return false;
+      const std::size_t start = i_;
+      if (advance() != piece.kind) return false;
+      Token literal = tokenOf(piece.kind, start);
+      if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
+      // The skeleton's own marks inside a text: LexSkeleton refuses the text.
+      for (char c : literal.text)
+        if (c == '\x01' || c == '\x02') return false;
+      literals.push_back(std::move(literal));
+    }
+    return s_.substr(i_) == pattern.tail;
+  }
+
  private:
   bool skipBlanksAndComments() {
     bool skipped = false;
@@ -317,6 +343,40 @@ bool LexSkeleton(std::string_view text, std::string& skeleton, std::vector<Token
   } catch (const AutomationError&) {
     return false;
   }
+}
+
+SkeletonPattern PatternOf(std::string skeleton) {
+  SkeletonPattern pattern;
+  std::string* bytes = &pattern.tail;
+  for (std::size_t k = 0; k < skeleton.size(); ++k) {
+    if (skeleton[k] == '\x02') continue;
+    if (skeleton[k] != '\x01' || k + 1 >= skeleton.size()) {
+      *bytes += skeleton[k];
+      continue;
+    }
+    const auto kind = static_cast<TokenKind>(skeleton[k + 1] - 'A');
+    k += 1;
+    // An e right after a number's mark is taken for its exponent: where it is the first letter of the
+    // word after the number ("0else"), a text matches only with a number that has one, as it lexes.
+    const bool exponent = kind == TokenKind::Number && k + 1 < skeleton.size() && skeleton[k + 1] == 'e';
+    if (exponent) k += 1;
+    pattern.pieces.push_back({std::move(pattern.tail), kind, exponent});
+    pattern.tail.clear();
+  }
+  pattern.skeleton = std::move(skeleton);
+  return pattern;
+}
+
+bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<Token>& literals) {
+  const std::size_t before = literals.size();
+  bool same = false;
+  try {
+    same = Lexer(text, {}).matches(pattern, literals);
+  } catch (const AutomationError&) {
+    // an unclosed literal: the lexer says so
+  }
+  if (!same) literals.resize(before);
+  return same;
 }
 
 void SyntaxErrorNear(const Token* near) {

@@ -81,6 +81,28 @@ std::vector<Token> Lex(std::string_view text, LexOptions options = {});
 // 1 or 2 that mark literals and tokens in the skeleton.
 bool LexSkeleton(std::string_view text, std::string& skeleton, std::vector<Token>& literals);
 
+// A skeleton of LexSkeleton made ready to be matched: the bytes before each literal with the marks
+// between tokens taken out, the literal's kind and whether it is a number written with an exponent, and
+// the bytes after the last one.
+struct SkeletonPattern {
+  struct Piece {
+    std::string before;
+    TokenKind kind;
+    bool exponent;
+  };
+  std::string skeleton;
+  std::vector<Piece> pieces;
+  std::string tail;
+};
+SkeletonPattern PatternOf(std::string skeleton);
+
+// Whether the text has the skeleton another text gave LexSkeleton, found without lexing it again: the
+// bytes between the literals are the skeleton's, and each literal stands where the skeleton has one, is
+// of its kind and ends where the lexer would end it. True only where LexSkeleton would give the text
+// that skeleton; the literals then appended as it gives them. False (literals left as they are) where
+// it cannot tell: the text is then lexed.
+bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<Token>& literals);
+
 // SQLite text of the tokens, with a blank wherever the source had one or two tokens would run together.
 std::string Render(std::span<const Token> tokens);
 

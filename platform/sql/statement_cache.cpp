@@ -16,7 +16,7 @@ StatementCache::StatementCache(std::size_t capacity) : capacity_(capacity) {}
 void StatementCache::setCapacity(std::size_t capacity) {
   capacity_ = capacity;
   dropBeyond(capacity);
-  if (capacity == 0) texts_.clear();
+  if (capacity == 0) texts_.clear(), skeletons_.clear();
 }
 
 void StatementCache::dropBeyond(std::size_t count) {
@@ -55,6 +55,7 @@ void StatementCache::clear() {
   index_.clear();
   entries_.clear();
   texts_.clear();
+  skeletons_.clear();
 }
 
 const StatementCache::KnownText* StatementCache::findText(const std::string& skeleton) const {
@@ -66,6 +67,28 @@ void StatementCache::addText(std::string skeleton, KnownText known) {
   if (capacity_ == 0) return;
   if (texts_.size() >= 4 * capacity_) texts_.clear();
   texts_.insert_or_assign(std::move(skeleton), std::move(known));
+}
+
+bool StatementCache::skeletonOf(std::string_view text, std::string& skeleton, std::vector<Token>& literals) {
+  // The first bytes tell the statements of the library apart before any value stands in them; a text
+  // whose values begin sooner only finds nothing here. Texts whose first bytes hash alike share a list.
+  constexpr std::size_t kPrefix = 24, kSkeletonsPerPrefix = 4;
+  std::vector<SkeletonPattern>& seen = skeletons_[std::hash<std::string_view>()(text.substr(0, kPrefix))];
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    if (!MatchSkeleton(text, seen[k], literals)) continue;
+    std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    skeleton.assign(seen.front().skeleton);
+    return true;
+  }
+  if (!LexSkeleton(text, skeleton, literals)) return false;
+  if (seen.size() == kSkeletonsPerPrefix) seen.pop_back();
+  seen.insert(seen.begin(), PatternOf(skeleton));
+  if (skeletons_.size() > 4 * std::max<std::size_t>(capacity_, 1)) {
+    std::vector<SkeletonPattern> kept = std::move(seen);
+    skeletons_.clear();
+    skeletons_.emplace(std::hash<std::string_view>()(text.substr(0, kPrefix)), std::move(kept));
+  }
+  return true;
 }
 
 void StatementCache::giveBack(Scratch scratch) {

@@ -66,6 +66,12 @@ class StatementCache {
   const KnownText* findText(const std::string& skeleton) const;
   void addText(std::string skeleton, KnownText known);
 
+  // The skeleton of a text and its literals, as LexSkeleton gives them: found among the skeletons of the
+  // texts run lately that begin as it does (MatchSkeleton), else lexed and kept for the texts to come.
+  // The library sends each of its statements again and again with other values, and lexing one costs
+  // more than the rest of its way to the prepared statement.
+  bool skeletonOf(std::string_view text, std::string& skeleton, std::vector<Token>& literals);
+
   // Room for the skeleton and literals of a text being run (RunBatch), taken empty and given back
   // emptied, so that each of the library's statements does not allocate its own. A batch run within
   // another's finds none left and makes its own.
@@ -84,6 +90,9 @@ class StatementCache {
   Entries entries_;
   std::unordered_map<std::string_view, Entries::iterator> index_;  // the keys are those of entries_
   std::unordered_map<std::string, KnownText> texts_;
+  // The skeletons of the texts run lately, by a hash of the first bytes of the text, the last one
+  // matched first.
+  std::unordered_map<std::size_t, std::vector<SkeletonPattern>> skeletons_;
   Scratch scratch_;
 };
 

@@ -176,6 +176,66 @@ TEST(HeldReads, EndWhenTheConnectionWrites) {
   }
 }
 
+// A text found to have another text's skeleton without the lexer is one the lexer gives that skeleton,
+// with the same literals.
+void expectMatchesOnlyAsLexed(std::string_view text, const std::string& skeleton) {
+  std::vector<sql::Token> matched{sql::Token{sql::TokenKind::Word, "before"}}, lexed;
+  std::string lexedSkeleton;
+  const bool lexes = sql::LexSkeleton(text, lexedSkeleton, lexed);
+  if (!sql::MatchSkeleton(text, sql::PatternOf(skeleton), matched)) {
+    EXPECT_EQ(matched.size(), 1u) << "a text that does not match gains no literals";
+    return;
+  }
+  ASSERT_TRUE(lexes) << text;
+  EXPECT_EQ(lexedSkeleton, skeleton) << text;
+  ASSERT_EQ(matched.size(), lexed.size() + 1) << text;
+  for (std::size_t l = 0; l < lexed.size(); ++l) {
+    EXPECT_EQ(matched[l + 1].kind, lexed[l].kind) << text;
+    EXPECT_EQ(matched[l + 1].text, lexed[l].text) << text;
+  }
+}
+
+// The library's statements again and again with values of every awkward kind: each is found by the
+// skeleton of the first of its kind where it lexes to it, and never where it does not.
+TEST(Skeletons, AreFoundWithoutTheLexerOnlyWhereTheLexerWouldFindThem) {
+  const char* templates[] = {
+      "UPDATE t_Item SET FNumber = @,FName=@,FParentID=@,FDetail=@ WHERE FItemClassID=2 AND FItemID=@",
+      "INSERT INTO t_Department (FItemID,FNumber,FName) VALUES (@,@,@)",
+      "Select FItemID From t_Item Where UUID=@ AND FItemClassID=@",
+      "SELECT x FROM t WHERE a=@@ AND b=@ /* @ */ ORDER BY 1",
+  };
+  const char* values[] = {"1",      "0",        "22.5",     "1e5",   "2E-3",  ".5",     "0x1F",   "0x",
+                          "'x'",    "N'x'",     "'it''s'",  "''",    "'--'",  "'/*'",   "'a'b'",  "'x",
+                          "NULL",   "-3",       "1else",    "'\x01'", "7 e",   "c1",     "'1'+'2'", "5.",
+                          "N'中文'", "'中文'",  "0e",       "1.5e+7"};
+  for (const char* pattern : templates) {
+    std::string first;
+    for (const char* p = pattern; *p; ++p) first += *p == '@' ? std::string("1") : std::string(1, *p);
+    std::string skeleton;
+    std::vector<sql::Token> literals;
+    ASSERT_TRUE(sql::LexSkeleton(first, skeleton, literals));
+    for (const char* a : values)
+      for (const char* b : values) {
+        std::string text;
+        int slot = 0;
+        for (const char* p = pattern; *p; ++p)
+          text += *p != '@' ? std::string(1, *p) : std::string(slot++ % 2 ? b : a);
+        SCOPED_TRACE(text);
+        expectMatchesOnlyAsLexed(text, skeleton);
+      }
+  }
+  // What the matching is for: the same statement with other plain values is found.
+  std::string skeleton;
+  std::vector<sql::Token> literals;
+  ASSERT_TRUE(sql::LexSkeleton("UPDATE t SET a='x', b=1 WHERE c=2", skeleton, literals));
+  literals.clear();
+  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a=N'it''s', b=22.5 WHERE c=7", sql::PatternOf(skeleton), literals));
+  ASSERT_EQ(literals.size(), 3u);
+  EXPECT_EQ(literals[0].text, "it's");
+  EXPECT_EQ(literals[1].text, "22.5");
+  EXPECT_FALSE(sql::MatchSkeleton("UPDATE t SET a='x', b=1 WHERE c=0x0A", sql::PatternOf(skeleton), literals)) << "a binary for a number";
+}
+
 // Two texts of one skeleton lex alike but for the values of their literals (a number with an exponent
 // apart from one without), which the skeleton gives as Lex gives them; texts that lex otherwise have
 // other skeletons.
@@ -201,6 +261,16 @@ TEST(Skeletons, TellTextsApartAsTheLexerDoes) {
       {"SELECT 0ELSE", "SELECT 0E1", false},
       {"SELECT a FROM t WHERE b = c1", "SELECT a FROM t WHERE b = c 1", false},
       {"SELECT a /* 'x' */ FROM t", "SELECT a /* 'y' */ FROM t", false},
+      // Where a literal meets the token before it, or a number meets a letter e after it.
+      {"SELECT a FROM t WHERE b='1'", "SELECT a FROM t WHERE b=N'1'", true},
+      {"SELECT c1'x' FROM t", "SELECT c1N'x' FROM t", false},
+      {"SELECT c1'x' FROM t", "SELECT c12 FROM t", false},
+      {"SELECT 1'x' FROM t", "SELECT 1.5 FROM t", false},
+      {"SELECT b.'x' FROM t", "SELECT b.5 FROM t", false},
+      {"SELECT 1e5,x FROM t", "SELECT 1e,x FROM t", false},
+      {"SELECT 1 else FROM t", "SELECT 2 else FROM t", true},
+      {"SELECT 0else FROM t", "SELECT 1else FROM t", true},
+      {"SELECT a FROM t WHERE b = 'x' --'", "SELECT a FROM t WHERE b = '--' --'", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " | " + c.second);
@@ -218,6 +288,7 @@ TEST(Skeletons, TellTextsApartAsTheLexerDoes) {
       }
     }
     EXPECT_EQ(skeletons[0] == skeletons[1], c.same);
+    expectMatchesOnlyAsLexed(c.second, skeletons[0]);
   }
   std::string skeleton;
   std::vector<sql::Token> literals;
