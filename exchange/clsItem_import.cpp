@@ -218,7 +218,12 @@ void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const st
   if (!m_strSQL.ends_with("SET ")) {
     // A refused UPDATE fails the record, suppliers' included: a record counted as imported must not
     // have lost its detail columns.
-    m_strSQL = Left(m_strSQL, Len(m_strSQL) - 1) + " WHERE  FItemID=" + id;
+    // Without its last character, the comma after the last assignment: found from the end, rather than
+    // by counting every character of an UPDATE of fifty columns.
+    std::size_t last = m_strSQL.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(m_strSQL[last]) & 0xC0) == 0x80) --last;
+    m_strSQL.resize(last);
+    m_strSQL += " WHERE  FItemID=" + id;
     modFunction::ExecuteSQL(cn, m_strSQL);
   }
   if (ItemClassID == item_classes::kMaterial) {
