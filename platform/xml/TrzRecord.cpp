@@ -17,8 +17,16 @@ bool sameKey(const std::string& a, std::string_view b) {
 }  // namespace
 
 const Variant* TrzRecord::find(std::string_view key) const {
-  for (const Entry& e : entries_)
-    if (sameKey(e.first, key)) return &e.second;
+  // Importers ask for a record's keys in about the order it holds them, and ask again for the key they
+  // found last: the search starts there and wraps around. A key stands once, so where it is found does
+  // not matter.
+  const std::size_t count = entries_.size();
+  for (std::size_t k = 0, at = lastFound_ < count ? lastFound_ : 0; k < count; ++k, at = at + 1 < count ? at + 1 : 0) {
+    if (sameKey(entries_[at].first, key)) {
+      lastFound_ = at;
+      return &entries_[at].second;
+    }
+  }
   return nullptr;
 }
 
@@ -38,6 +46,11 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
   // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
   if (entries_.capacity() == 0) entries_.reserve(16);
   entries_.emplace_back(std::string(key), std::move(value));
+}
+
+void TrzRecord::AppendNewKey(std::string key, Variant value) {
+  if (entries_.capacity() == 0) entries_.reserve(16);
+  entries_.emplace_back(std::move(key), std::move(value));
 }
 
 void TrzRecord::SetObject(std::string_view key, ObjectRef object) { SetValue(key, Variant(std::move(object))); }

@@ -28,6 +28,9 @@ class TrzRecord final : public AutomationObject {
   void SetValue(std::string_view key, Variant value);
   // Room for this many keys, for a record that will get as many as one made before it.
   void Reserve(std::size_t keys) { entries_.reserve(keys); }
+  // Appends key with its value, for a maker that knows the record has no such key yet (case ignored):
+  // SetValue without the search of every key the record holds.
+  void AppendNewKey(std::string key, Variant value);
   // Stores an object (a nested record or vector; Nothing is allowed) under key, as SetValue does.
   void SetObject(std::string_view key, ObjectRef object);
   bool Exists(std::string_view key) const;
@@ -51,6 +54,7 @@ class TrzRecord final : public AutomationObject {
   const Variant* find(std::string_view key) const;
 
   std::vector<Entry> entries_;
+  mutable std::size_t lastFound_ = 0;  // where find found a key last
 };
 
 }  // namespace quillane

@@ -39,6 +39,9 @@ struct Open {
   std::string key;
   std::shared_ptr<TrzRecord> record;
   std::string text;
+  int layout = -1;      // a record of a shape: its layout in the builder
+  bool inStep = true;   // a record: its children so far came as the last record's of its shape did
+  bool newKey = false;  // a child: its key is surely not yet in its record
 };
 
 class Builder {
@@ -62,8 +65,11 @@ class Builder {
         parent.record = std::make_shared<TrzRecord>();
         [[fallthrough]];
       case Open::Kind::Record: {
-        const ElementShape* shape = parent.shape ? parent.shape->Child(name) : nullptr;
-        return open_.push_back(element(name, shape));
+        bool newKey = false;
+        const ElementShape* shape = childShape(parent, name, newKey);
+        open_.push_back(element(name, shape));
+        open_.back().newKey = newKey;
+        return;
       }
     }
   }
@@ -78,7 +84,7 @@ class Builder {
     Open done = std::move(open_.back());
     open_.pop_back();
     if (open_.empty() || done.kind == Open::Kind::Skipped || done.kind == Open::Kind::Inside) return;
-    if (done.kind == Open::Kind::Record && done.shape) keysOf(done.shape) = done.record->Count();
+    if (done.kind == Open::Kind::Record && done.layout >= 0) keepLayout(done);
     Variant value = done.kind == Open::Kind::Record
                         ? Variant(std::move(done.record))
                         : ValueOfText(std::move(done.text), done.shape ? done.shape->valueKind : ValueKind::Text);
@@ -86,7 +92,7 @@ class Builder {
     if (parent.kind == Open::Kind::Root)
       vect_.Add(std::move(value));
     else
-      AddChild(*parent.record, done.key, std::move(value), done.shape);
+      AddChild(*parent.record, done.key, std::move(value), done.shape, done.newKey);
   }
 
   bool aborted() const { return aborted_; }
@@ -100,18 +106,50 @@ class Builder {
               shape, name);
     if (open.kind == Open::Kind::Record) {
       open.record = std::make_shared<TrzRecord>();
-      // Room for as many keys as the last record of its shape got: a page's records are alike, and a
-      // record that outgrows its room moves every key it holds.
-      if (std::size_t keys = keysOf(shape)) open.record->Reserve(keys);
+      open.layout = layoutOf(shape);
+      // Room for as many keys as the last record of its shape got: a record that outgrows its room
+      // moves every key it holds.
+      open.record->Reserve(layouts_[static_cast<std::size_t>(open.layout)].children.size());
     }
     return open;
   }
 
-  // The keys the last record read of a shape got; a document has a handful of record shapes.
-  std::size_t& keysOf(const ElementShape* shape) {
-    for (auto& [seen, keys] : keysSeen_)
-      if (seen == shape) return keys;
-    return keysSeen_.emplace_back(shape, 0).second;
+  // What the last record of a shape got, child by child. A page's records are alike, so the children
+  // of the next one are looked for in the same order: while they come so, each child's shape is the one
+  // found then, and its key is new to the record, since the last record's keys differ from one another
+  // (it got them all the same way). Neither the shape's table nor the record's keys are searched then.
+  struct Layout {
+    const ElementShape* shape;
+    std::vector<std::pair<std::string, const ElementShape*>> children;
+  };
+
+  int layoutOf(const ElementShape* shape) {
+    for (std::size_t k = 0; k < layouts_.size(); ++k)
+      if (layouts_[k].shape == shape) return static_cast<int>(k);
+    layouts_.push_back(Layout{shape, {}});
+    return static_cast<int>(layouts_.size() - 1);
+  }
+
+  const ElementShape* childShape(Open& parent, const char* name, bool& newKey) {
+    if (parent.layout >= 0 && parent.inStep) {
+      const auto& children = layouts_[static_cast<std::size_t>(parent.layout)].children;
+      const auto at = static_cast<std::size_t>(parent.record->Count());
+      if (at < children.size() && children[at].first == name) {
+        newKey = true;
+        return children[at].second;
+      }
+      parent.inStep = false;
+    }
+    return parent.shape ? parent.shape->Child(name) : nullptr;
+  }
+
+  // A record read whole: its children become its shape's layout, unless they came as the layout has them.
+  void keepLayout(const Open& record) {
+    auto& children = layouts_[static_cast<std::size_t>(record.layout)].children;
+    const auto& entries = record.record->Entries();
+    if (record.inStep && entries.size() == children.size()) return;
+    children.clear();
+    for (const auto& [key, value] : entries) children.emplace_back(key, record.shape->Child(key));
   }
 
   // The element whose value the text belongs to: the open value, also from inside it.
@@ -127,7 +165,7 @@ class Builder {
   const ElementShape* recordShape_;
   std::string_view typeName_;
   std::vector<Open> open_;
-  std::vector<std::pair<const ElementShape*, std::size_t>> keysSeen_;
+  std::vector<Layout> layouts_;
   bool aborted_ = false;
 };
 

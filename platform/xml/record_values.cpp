@@ -76,17 +76,19 @@ Variant ValueOfText(std::string text, ValueKind kind) {
   return Variant(std::move(text));
 }
 
-void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape) {
-  bool repeated = shape ? shape->repeated : record.Exists(key);
+void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape, bool newKey) {
+  bool repeated = shape ? shape->repeated : !newKey && record.Exists(key);
   if (!repeated) {
-    record.SetValue(key, std::move(value));
+    if (newKey) record.AppendNewKey(key, std::move(value));
+    else record.SetValue(key, std::move(value));
     return;
   }
-  std::shared_ptr<TrzRecords> vector = record.GetVector(key);
+  std::shared_ptr<TrzRecords> vector = newKey ? nullptr : record.GetVector(key);
   if (!vector) {
     vector = std::make_shared<TrzRecords>();
     if (!shape) vector->Add(record.Item(key));
-    record.SetObject(key, vector);
+    if (newKey) record.AppendNewKey(key, Variant(ObjectRef(vector)));
+    else record.SetObject(key, vector);
   }
   vector->Add(std::move(value));
 }

@@ -22,7 +22,8 @@ Variant ValueOfText(std::string text, ValueKind kind);
 
 // Puts a child's value under its key in the record: a vector key collects one entry per element. An
 // element the schema does not describe (no shape) becomes a vector when its name comes again, so that
-// no repeated value is lost. Both roads of the reader build records with it.
-void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape);
+// no repeated value is lost. Both roads of the reader build records with it; newKey: the maker knows the
+// record has no such key yet.
+void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape, bool newKey = false);
 
 }  // namespace quillane::xml_detail
