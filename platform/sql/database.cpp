@@ -154,10 +154,7 @@ void Statement::bind(std::span<const Variant> params) {
   for (std::size_t i = 0; i < params.size(); ++i) bindValue(stmt_, static_cast<int>(i + 1), params[i]);
 }
 
-void Statement::reset() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
-}
+void Statement::reset() { sqlite3_reset(stmt_); }
 
 bool Statement::step() {
   int rc = sqlite3_step(stmt_);

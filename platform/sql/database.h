@@ -41,7 +41,8 @@ class Statement {
   void bindReal(int index, double value);
   void bindText(int index, std::string_view text);
   void bindBlob(int index, std::span<const std::uint8_t> bytes);
-  // Makes the statement ready to run again with new parameters.
+  // Makes the statement ready to run again. Its parameters keep their values: whoever runs a statement
+  // again binds every parameter it has (a statement's are its shape's literals, bound each run).
   void reset();
   // Advances to the next row; false when the statement is done. Raises the engine's error.
   bool step();
