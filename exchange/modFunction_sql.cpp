@@ -10,7 +10,18 @@
 
 namespace quillane::modFunction {
 
-std::string Quoted(std::string_view text) { return "'" + EscapeQuotes(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  // Every value of every statement the library builds passes here: one string, grown once.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  for (char c : text) {
+    quoted += c;
+    if (c == '\'') quoted += '\'';
+  }
+  quoted += '\'';
+  return quoted;
+}
 
 namespace {
 
