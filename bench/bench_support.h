@@ -283,14 +283,22 @@ inline void engineImport(const char* progID, const std::string& target, const st
 //   end of the call and closes the file as its last connection, which folds the log into it.
 //
 // Where the engine does more than the raw road:
-// - per call it parses the props and reads the account set's version, and makes its catalogue views
-//   and functions on the connection it opens;
-// - it writes the document through its schema's check of every value, and reads one by its schema's
-//   record shape; the raw road writes and parses plain libxml2 and checks nothing;
-// - its statements go as SQL text through its own translation and statement cache, their values read
-//   as variants; the raw road prepares each statement once per call and binds its values;
+// - per call it parses the props and reads the account set's service pack; an import call reads it on
+//   a connection of its own, so it opens the file twice where the raw road opens it once (an export
+//   call reads both through one connection); each connection makes its catalogue views and functions,
+//   and the first write of a connection checks that the engine's row-version triggers are in place;
+// - it writes the document through its schema's check of every value, and reads one against the XSD
+//   file (libxml2's validation in the same pass) into records by its schema's shape; the raw road
+//   writes and parses plain libxml2 and checks nothing;
+// - its statements go as SQL Server text through its own translation and statement cache, their
+//   values read as variants; the raw road prepares each statement once per call and binds its values;
+// - every value it writes passes the store function, which applies SQL Server's conversion rules for
+//   the column's declared type (a text into a number column, a decimal's digits, a date's form); the
+//   raw road binds the value as it comes;
 // - an import runs two more statements per record (24 per department against 22): at the first write of
-//   each transaction it asks the schema's version, and whether a trigger was left disabled.
+//   each transaction it asks the schema's version, and whether a trigger was left disabled;
+// - it hands each new record and each updated one to the ERP's data access, late bound (the stand-in
+//   checks the arguments and stores nothing).
 
 // The raw export of one item class of the account set: pages of kPerPage rows in stamp order, each
 // record with the common keys, what a Detail writes for its detail row, and its bar codes. Each page is
