@@ -71,7 +71,8 @@ std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view 
   std::optional<sql::Rowset> rows;
   ObjectRef rs;
   auto* own = dynamic_cast<sql::Connection*>(oConn.get());
-  if (own && sql::RunKnownText(own->database(), skeleton, literals, rows)) {
+  // Only the first row is read: the others would be stepped to and thrown away.
+  if (own && sql::RunKnownText(own->database(), skeleton, literals, rows, 1)) {
     if (rows && rows->rows.empty()) return std::nullopt;
     if (rows) {
       // The recordset's own search: its names compare without regard to case.

@@ -138,22 +138,22 @@ bool fits(const StatementCache::KnownText& known, std::span<const Token> literal
 // on the statement cached for its shape. False, with nothing run, when it must take the whole road (a
 // write outside a transaction takes a savepoint there; the shape may have been dropped).
 bool runKnown(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
-              std::optional<Rowset>& rows) {
+              std::optional<Rowset>& rows, std::size_t rowLimit) {
   if (known.writes) db.endHeldRead();
   else db.beginHeldRead();
   if (known.writes && !db.inTransaction()) return false;
   if (known.writes) db.prepareWrite();
-  return RunCachedShape(db, known.shapeKey, literals, known.parameterOf, rows);
+  return RunCachedShape(db, known.shapeKey, literals, known.parameterOf, rows, rowLimit);
 }
 
 }  // namespace
 
 bool RunKnownText(Database& db, const std::string& skeleton, std::span<const Token> literals,
-                  std::optional<Rowset>& rows) {
+                  std::optional<Rowset>& rows, std::size_t rowLimit) {
   StatementCache& cache = db.statements();
   if (cache.capacity() == 0) return false;
   const StatementCache::KnownText* known = cache.findText(skeleton);
-  return known && fits(*known, literals) && runKnown(db, *known, literals, rows);
+  return known && fits(*known, literals) && runKnown(db, *known, literals, rows, rowLimit);
 }
 
 std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {

@@ -25,8 +25,8 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql);
 // A text of the skeleton (LexSkeleton) with these literals, run as RunBatch runs it once the connection
 // has run a text of that skeleton: bound to the statement kept for it, without the text being written
 // or lexed. False, with nothing run, where RunBatch would take the whole road: the caller then runs the
-// text itself.
+// text itself. A caller that reads the first rows only says how many (rowLimit).
 bool RunKnownText(Database& db, const std::string& skeleton, std::span<const Token> literals,
-                  std::optional<Rowset>& rows);
+                  std::optional<Rowset>& rows, std::size_t rowLimit = static_cast<std::size_t>(-1));
 
 }  // namespace quillane::sql

@@ -186,9 +186,9 @@ std::vector<RowsetColumn> Statement::columns() const {
   return columns;
 }
 
-std::vector<std::vector<Variant>> Statement::readRows(const std::vector<RowsetColumn>& columns) {
+std::vector<std::vector<Variant>> Statement::readRows(const std::vector<RowsetColumn>& columns, std::size_t limit) {
   std::vector<std::vector<Variant>> rows;
-  while (step()) {
+  while (rows.size() < limit && step()) {
     std::vector<Variant> row;
     row.reserve(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {

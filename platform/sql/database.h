@@ -51,7 +51,9 @@ class Statement {
   // The remaining rows (all of them before the first step), typed as columns() gives them. A decimal or
   // money column holding what its type cannot (written by another program) raises the provider's
   // data overflow, naming the column and the row.
-  std::vector<std::vector<Variant>> readRows(const std::vector<RowsetColumn>& columns);
+  // At most limit rows: a caller that needs the first row only does not step on to the end.
+  std::vector<std::vector<Variant>> readRows(const std::vector<RowsetColumn>& columns,
+                                             std::size_t limit = static_cast<std::size_t>(-1));
   Rowset readAll();
   std::int64_t integerAt(int column) const;  // of the current row
 

@@ -31,13 +31,14 @@ void bindLiteral(Statement& stmt, int index, const Token& t) {
   stmt.bindReal(index, std::strtod(t.text.c_str(), nullptr));
 }
 
-std::optional<Rowset> rowsOf(Statement& stmt, const std::vector<RowsetColumn>& columns) {
+std::optional<Rowset> rowsOf(Statement& stmt, const std::vector<RowsetColumn>& columns,
+                             std::size_t limit = static_cast<std::size_t>(-1)) {
   if (columns.empty()) {
     while (stmt.step()) {
     }
     return std::nullopt;
   }
-  return Rowset{columns, stmt.readRows(columns)};
+  return Rowset{columns, stmt.readRows(columns, limit)};
 }
 
 std::optional<Rowset> runAsWritten(Database& db, std::span<const Token> statement) {
@@ -86,14 +87,14 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
 }
 
 bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const Token> literals,
-                    std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows) {
+                    std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows, std::size_t rowLimit) {
   StatementCache::Entry* entry = db.statements().find(shapeKey);
   if (!entry) return false;
   Statement& stmt = *entry->statement;
   ResetAfterwards reset{stmt};
   for (std::size_t k = 0; k < literals.size(); ++k)
     if (parameterOf[k] > 0) bindLiteral(stmt, static_cast<int>(parameterOf[k]), literals[k]);
-  rows = rowsOf(stmt, entry->columns);
+  rows = rowsOf(stmt, entry->columns, rowLimit);
   return true;
 }
 

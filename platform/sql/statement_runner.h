@@ -19,8 +19,10 @@ class Database;
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement);
 
 // The statement of a shape the cache holds, run with the literals bound where parameterOf says (see
-// StatementCache::KnownText). False, with nothing run, when the cache no longer holds the shape.
+// StatementCache::KnownText), giving at most rowLimit rows. False, with nothing run, when the cache no
+// longer holds the shape.
 bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const Token> literals,
-                    std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows);
+                    std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows,
+                    std::size_t rowLimit = static_cast<std::size_t>(-1));
 
 }  // namespace quillane::sql
