@@ -1,5 +1,6 @@
 #include "exchange/modFunction_sql.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -15,9 +16,11 @@ std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
   quoted += '\'';
-  for (char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = std::min(text.find('\'', at), text.size());
+    quoted.append(text.substr(at, quote - at));
+    if (quote < text.size()) quoted += "''";
+    at = quote + 1;
   }
   quoted += '\'';
   return quoted;
