@@ -1,6 +1,5 @@
 #include "exchange/modFunction_sql.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -16,12 +15,7 @@ std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
   quoted += '\'';
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t quote = std::min(text.find('\'', at), text.size());
-    quoted.append(text.substr(at, quote - at));
-    if (quote < text.size()) quoted += "''";
-    at = quote + 1;
-  }
+  AppendEscapedQuotes(quoted, text);
   quoted += '\'';
   return quoted;
 }

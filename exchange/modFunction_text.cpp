@@ -1,5 +1,6 @@
 #include "exchange/modFunction_text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "exchange/mdlLanguage.h"
@@ -46,7 +47,20 @@ std::string AddBackslash(std::string_view strPath) {
   return std::string(strPath) + "/";
 }
 
-std::string EscapeQuotes(std::string_view strText) { return Replace(strText, "'", "''"); }
+std::string EscapeQuotes(std::string_view strText) {
+  std::string escaped;
+  AppendEscapedQuotes(escaped, strText);
+  return escaped;
+}
+
+void AppendEscapedQuotes(std::string& out, std::string_view strText) {
+  for (std::size_t at = 0; at < strText.size();) {
+    const std::size_t quote = std::min(strText.find('\'', at), strText.size());
+    out.append(strText.substr(at, quote - at));
+    if (quote < strText.size()) out += "''";
+    at = quote + 1;
+  }
+}
 
 bool IsTimeStampText(std::string_view strText) {
   // Fewer digits would still run as a statement, comparing the 8-byte row versions with a shorter binary

@@ -29,6 +29,8 @@ std::string AddBackslash(std::string_view strPath);
 // The text with each apostrophe doubled, so that it stands between single quotes in a statement as
 // itself: "O'Neil" -> "O''Neil".
 std::string EscapeQuotes(std::string_view strText);
+// The same, appended to out: a statement's values are quoted into it without a string of their own.
+void AppendEscapedQuotes(std::string& out, std::string_view strText);
 // True for a time-stamp text a statement may hold: "0x" and exactly 16 hexadecimal digits.
 bool IsTimeStampText(std::string_view strText);
 // Raises the library's refusal (with strSource) naming the text when it is no time-stamp text, before

@@ -73,7 +73,8 @@ bool StatementCache::skeletonOf(std::string_view text, std::string& skeleton, st
   // The first bytes tell the statements of the library apart before any value stands in them; a text
   // whose values begin sooner only finds nothing here. Texts whose first bytes hash alike share a list.
   constexpr std::size_t kPrefix = 24, kSkeletonsPerPrefix = 4;
-  std::vector<SkeletonPattern>& seen = skeletons_[std::hash<std::string_view>()(text.substr(0, kPrefix))];
+  const std::size_t prefix = std::hash<std::string_view>()(text.substr(0, kPrefix));
+  std::vector<SkeletonPattern>& seen = skeletons_[prefix];
   for (std::size_t k = 0; k < seen.size(); ++k) {
     if (!MatchSkeleton(text, seen[k], literals)) continue;
     std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
@@ -86,7 +87,7 @@ bool StatementCache::skeletonOf(std::string_view text, std::string& skeleton, st
   if (skeletons_.size() > 4 * std::max<std::size_t>(capacity_, 1)) {
     std::vector<SkeletonPattern> kept = std::move(seen);
     skeletons_.clear();
-    skeletons_.emplace(std::hash<std::string_view>()(text.substr(0, kPrefix)), std::move(kept));
+    skeletons_.emplace(prefix, std::move(kept));
   }
   return true;
 }

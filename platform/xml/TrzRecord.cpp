@@ -43,12 +43,11 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
       return;
     }
   }
-  // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
-  if (entries_.capacity() == 0) entries_.reserve(16);
-  entries_.emplace_back(std::string(key), std::move(value));
+  AppendNewKey(std::string(key), std::move(value));
 }
 
 void TrzRecord::AppendNewKey(std::string key, Variant value) {
+  // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
   if (entries_.capacity() == 0) entries_.reserve(16);
   entries_.emplace_back(std::move(key), std::move(value));
 }

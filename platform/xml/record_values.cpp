@@ -77,18 +77,17 @@ Variant ValueOfText(std::string text, ValueKind kind) {
 }
 
 void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape, bool newKey) {
+  auto store = [&](Variant&& stored) {
+    if (newKey) record.AppendNewKey(key, std::move(stored));
+    else record.SetValue(key, std::move(stored));
+  };
   bool repeated = shape ? shape->repeated : !newKey && record.Exists(key);
-  if (!repeated) {
-    if (newKey) record.AppendNewKey(key, std::move(value));
-    else record.SetValue(key, std::move(value));
-    return;
-  }
+  if (!repeated) return store(std::move(value));
   std::shared_ptr<TrzRecords> vector = newKey ? nullptr : record.GetVector(key);
   if (!vector) {
     vector = std::make_shared<TrzRecords>();
     if (!shape) vector->Add(record.Item(key));
-    if (newKey) record.AppendNewKey(key, Variant(ObjectRef(vector)));
-    else record.SetObject(key, vector);
+    store(Variant(ObjectRef(vector)));
   }
   vector->Add(std::move(value));
 }
