@@ -268,6 +268,10 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
     stop = stoppedBatch.empty() ? modFunction::FormatErrInfo(e, "") : stoppedBatch;
   }
   strError = splitter->strError + stop;
+  if (splitter->bBrokenOff) {
+    m_counts.brokenOff = true;
+    m_customCounts.brokenOff = splitter->bCustom;
+  }
   return !stopped && strError.empty();
 }
 
