@@ -189,11 +189,6 @@ bool HandledAny(const TrzRecord& counts) {
   return false;
 }
 
-std::string withoutTrailingLineBreaks(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 ObjectRef ClassExchange::createItemType(const std::string& progID, bool& cancelled) {
@@ -260,9 +255,6 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
     RaiseEventWith("Progress", kProgress, std::int32_t{1}, std::int32_t{1}, bCancel);
     if (bCancel) cancelled = true;
   };
-  auto named = [](const std::string& message, const std::string& name) {
-    return withoutTrailingLineBreaks(message) + " (" + ComponentText("出错的记录：") + name + ")";
-  };
   reader->onRefused = [&](const std::string& identification) {
     countAlone();
     errors.push_back(ComponentText(BoundedRecord::kRefusal) + identification);
@@ -292,7 +284,7 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
                                     importDocument,
                                     [&](const std::string& name, const std::string& error) {
                                       countAlone();
-                                      return named(error, name);
+                                      return error + " (" + ComponentText("出错的记录：") + name + ")\r\n";
                                     });
     if (!lines.empty()) errors.push_back(lines);
     // The storage fault is told once, in the batch's lines.

@@ -215,7 +215,9 @@ void reportFatal(Parse& p, xml_detail::LibxmlMessage m, std::int64_t byte) {
   p.fatal = true;
   p.firstFatal = m;
   p.firstFatal.text = message;
+  // One line, as a line of the handler carries it ("... indicate encoding !\nBytes: ..." else).
   p.fault.text = m.text;
+  std::replace(p.fault.text.begin(), p.fault.text.end(), '\n', ' ');
   p.fault.code = m.code;
   p.fault.line = m.line;
   p.fault.byte = byte;

@@ -5,7 +5,7 @@
 namespace quillane {
 
 std::string RecordBreakText::place(std::int64_t byte) const {
-  return byte < 0 ? std::string() : translate("，位于字节 ") + std::to_string(byte);
+  return byte < 0 ? std::string() : translate("，位于字节") + " " + std::to_string(byte);
 }
 
 std::string RecordBreakText::Record(const std::string& text, const std::string& name, std::int64_t byte) const {
