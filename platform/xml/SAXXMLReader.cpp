@@ -24,6 +24,7 @@ using xml_detail::Chars;
 constexpr const char* kSaxSource = "MSXML2.SAXXMLReader.3.0";
 constexpr std::int32_t kCannotOpen = static_cast<std::int32_t>(0x800C0005u);
 constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::int64_t kKeptBehind = 2 * kChunkSize;
 
 std::string text(const xmlChar* s) { return s ? Chars(s) : std::string(); }
 
@@ -70,8 +71,21 @@ class Locator : public ISAXLocator {
   std::int32_t getLineNumber() const override { return ctxt ? lineBase + xmlSAX2GetLineNumber(ctxt) : 0; }
   std::int32_t getColumnNumber() const override { return ctxt ? xmlSAX2GetColumnNumber(ctxt) : 0; }
   std::int64_t getByteOffset() const override {
-    const long consumed = ctxt ? xmlByteConsumed(ctxt) : -1;
-    return consumed < 0 ? -1 : byteBase + consumed;
+    const std::int64_t taken = ctxt ? bytesTaken(ctxt) : -1;
+    return taken < 0 ? -1 : byteBase + taken;
+  }
+
+ private:
+  // The input's bytes before the parser's place. With an encoder, those converted less what the text
+  // not yet parsed takes in the input's encoding: libxml2's own count (xmlByteConsumed) writes that
+  // text into a fixed buffer and miscounts when it does not fit.
+  static std::int64_t bytesTaken(xmlParserCtxt* ctxt) {
+    const xmlParserInput* in = ctxt->input;
+    if (!in || !in->cur || !in->base) return -1;
+    if (!in->buf || !in->buf->encoder) return static_cast<std::int64_t>(in->consumed) + (in->cur - in->base);
+    const std::string_view pending(reinterpret_cast<const char*>(in->cur), static_cast<std::size_t>(in->end - in->cur));
+    const std::optional<std::size_t> size = sax_detail::EncodedSize(in->buf->encoder->name ? in->buf->encoder->name : "", pending);
+    return size ? static_cast<std::int64_t>(in->buf->rawconsumed) - static_cast<std::int64_t>(*size) : -1;
   }
 };
 
@@ -325,6 +339,16 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
   SaxCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, &p, first.data(), static_cast<int>(head),
                                           name.empty() ? nullptr : name.c_str()));
   if (!ctxt) throw std::bad_alloc();
+  // The DTD's entities outlive this parser, for a parse that takes the document up again.
+  struct KeepEntities {
+    Parse& p;
+    xmlParserCtxt* ctxt;
+    ~KeepEntities() {
+      if (p.entities || !ctxt->myDoc) return;
+      p.entities.reset(ctxt->myDoc);
+      ctxt->myDoc = nullptr;
+    }
+  } keepEntities{p, ctxt.get()};
   xmlCtxtUseOptions(ctxt.get(), options);
   p.locator.ctxt = ctxt.get();
   p.locator.byteBase = from - static_cast<std::int64_t>(start.size());
@@ -361,18 +385,14 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
                   -1);
       return;
     }
-    // The parser keeps what it has not taken; the reader keeps the same, to go on past a fault.
-    if (const std::int64_t taken = p.locator.getByteOffset(); taken >= 0) input.dropBefore(std::min(taken, fed));
+    // The parser holds back no more than the token it has not seen the end of, and no place to go on
+    // at lies inside a token: the last pieces handed over are all a search past a fault needs.
+    input.dropBefore(fed - kKeptBehind);
     if (input.readMore()) continue;
     if (std::optional<std::int64_t> end = utf16 ? utf16->FaultAtEnd() : std::nullopt) return encodingFault(*end);
     if (fed < input.end()) xmlParseChunk(ctxt.get(), input.from(fed).data(), static_cast<int>(input.end() - fed), 0);
     xmlParseChunk(ctxt.get(), nullptr, 0, 1);
-    break;
-  }
-  // Keeps the DTD's entities for a parse that takes the document up again.
-  if (!p.entities && ctxt->myDoc) {
-    p.entities.reset(ctxt->myDoc);
-    ctxt->myDoc = nullptr;
+    return;
   }
 }
 

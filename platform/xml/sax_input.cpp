@@ -71,6 +71,21 @@ std::string EncodedMarkup::DocumentStart() const {
   return (bigEndian ? "\xFE\xFF" : "\xFF\xFE") + *EncodedMarkup::For(bigEndian ? "UTF-16BE" : "UTF-16LE")->Encode(declaration);
 }
 
+std::optional<std::size_t> EncodedSize(const std::string& encoding, std::string_view utf8) {
+  if (!isUtf16(encoding)) {
+    std::optional<EncodedMarkup> markup = EncodedMarkup::For(encoding);
+    std::optional<std::string> bytes = markup ? markup->Encode(utf8) : std::nullopt;
+    return bytes ? std::optional<std::size_t>(bytes->size()) : std::nullopt;
+  }
+  // Two bytes a character, four for one past the first plane (a lead byte of four).
+  std::size_t size = 0;
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) size += byte >= 0xF0 ? 4 : 2;
+  }
+  return size;
+}
+
 namespace {
 
 // The markup the search needs, in the input's encoding.

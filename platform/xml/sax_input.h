@@ -56,6 +56,9 @@ class EncodedMarkup {
   std::size_t unit_ = 1;
 };
 
+// The bytes UTF-8 text takes in an encoding of libxml2's name; nothing when it cannot be written in it.
+std::optional<std::size_t> EncodedSize(const std::string& encoding, std::string_view utf8);
+
 struct ResumeSearch {
   std::optional<std::size_t> point;  // the index among the points of the one found
   std::int64_t byte = -1;            // where its tag starts

@@ -108,22 +108,6 @@ run_cases <<CASES
 1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-large.xml
 $cases
 CASES
-2|the record at fault: #1700 (Number:N01700)~records read: 3400~records imported: 3399~records failed: 1|import --db department-repeat.db --type department --bulk department-repeat.xml
-2|the record at fault: #1700 (Number:N01700)~records read: 3400~records imported: 3399~records failed: 1|import --db department-nest.db --type department --bulk department-nest.xml
-2|#1700 (Number:N01700), > 1048576 bytes~records read: 3400~records imported: 3399~records failed: 1|import --db department-big.db --type department --bulk department-big.xml
-2|the record at fault: #3395~records read: 3395~records imported: 3394~records failed: 1|import --db department-cut.db --type department --bulk department-cut.xml
-2|the record at fault: #1500 (Number:N01500)~records read: 3000~records imported: 2999~records failed: 1|import --db currency-repeat.db --type currency --bulk currency-repeat.xml
-2|the record at fault: #1500 (Number:N01500)~records read: 3000~records imported: 2999~records failed: 1|import --db currency-nest.db --type currency --bulk currency-nest.xml
-2|#1500 (Number:N01500), > 1048576 bytes~records read: 3000~records imported: 2999~records failed: 1|import --db currency-big.db --type currency --bulk currency-big.xml
-2|the record at fault: #2995~records read: 2995~records imported: 2994~records failed: 1|import --db currency-cut.db --type currency --bulk currency-cut.xml
-2|the record at fault: #2000 (Number:N02000)~records read: 4000~records imported: 3999~records failed: 1|import --db custom-repeat.db --type custom --bulk custom-repeat.xml
-2|the record at fault: #2000 (Number:N02000)~records read: 4000~records imported: 3999~records failed: 1|import --db custom-nest.db --type custom --bulk custom-nest.xml
-2|#2000 (Number:N02000), > 1048576 bytes~records read: 4000~records imported: 3999~records failed: 1|import --db custom-big.db --type custom --bulk custom-big.xml
-2|the record at fault: #3995~records read: 3995~records imported: 3994~records failed: 1|import --db custom-cut.db --type custom --bulk custom-cut.xml
-2|#10 (Number:N00010), > 1048576 bytes~records read: 20~records imported: 19~records failed: 1|import --db department-small-big.db --type department --bulk department-small-big.xml
-1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-small.xml
-1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-large.xml
-CASES
 
 # What the imports left: every record but the bad one, the bad one not at all.
 stored() {  # database, table and the condition of the road's records
