@@ -194,6 +194,25 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
     refused = true;
   }
 
+  std::vector<std::vector<std::string>> batchRecords;
+  Canonical fromBatch(false);
+  for (const std::string& batch : batches) {
+    Doc doc = ParseBatch(batch);
+    Require(doc && xmlDocGetRootElement(doc.get()),
+            "a batch of " + Shown(file) + " is not well-formed: " + Shown(batch));
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    std::string name;
+    for (const xmlAttr* a = root->properties; a; a = a->next)
+      if (!a->ns && SameText(reinterpret_cast<const char*>(a->name), "VelmoraNameSpace")) {
+        xmlChar* value = xmlNodeListGetString(root->doc, a->children, 1);
+        name = value ? reinterpret_cast<char*>(value) : "";
+        xmlFree(value);
+      }
+    batchRecords.push_back(Records(root, name, custom, fromBatch));
+    Require(batchRecords.back().size() <= static_cast<std::size_t>(perCount),
+            "a batch of " + Shown(file) + " holds more than " + std::to_string(perCount) + " records: " + Shown(batch));
+  }
+
   Doc original = ParseFile(file);
   const std::string recordName = RecordNameOf(original.get(), custom);
   if (recordName.empty()) return;
@@ -204,16 +223,7 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
           "a well-formed bulk file " + Shown(file) + " was refused: " + Shown(splitter->strError));
 
   std::vector<std::string> carried;
-  for (const std::string& batch : batches) {
-    Doc doc = ParseBatch(batch);
-    Require(doc && xmlDocGetRootElement(doc.get()),
-            "a batch of " + Shown(file) + " is not well-formed: " + Shown(batch));
-    Canonical canonical(false);
-    std::vector<std::string> records = Records(xmlDocGetRootElement(doc.get()), recordName, custom, canonical);
-    Require(records.size() <= static_cast<std::size_t>(perCount),
-            "a batch of " + Shown(file) + " holds more than " + std::to_string(perCount) + " records: " + Shown(batch));
-    carried.insert(carried.end(), records.begin(), records.end());
-  }
+  for (const std::vector<std::string>& records : batchRecords) carried.insert(carried.end(), records.begin(), records.end());
   if (carried == expected) return;
   std::string detail = "the file's records:";
   for (const std::string& r : expected) detail += "\n  " + r;
