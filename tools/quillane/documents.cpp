@@ -51,6 +51,11 @@ std::string ReadPage(const std::string& path) {
   return document.xml();
 }
 
+bool RegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 BulkFileScan ScanBulkFile(const std::string& path) {
   auto counter = std::make_shared<RecordCounter>();
   SAXXMLReader reader;
