@@ -41,10 +41,11 @@ inline constexpr DispId kImportCountsDispId = 40;
 //   void setFilter(std::string), setCheckByUUID(bool), setAddNewOnly(bool), setbProgress(bool),
 //        setHaveInterFace(bool); std::int32_t ErrorCount() const;
 //   std::shared_ptr<TrzRecord> ImportCounts() const (modFunction::ImportCounts::ToRecord).
-// export_ may name another member for Export (one that takes strPropsString by value).
+// export_ may name another member for Export (one that takes strPropsString by value); dirtyRecordFirst
+// declares DirtyRecord before Progress in the event interface.
 template <class T, class ExportMember = decltype(&T::Export)>
 DispatchTable PerTypeDispatchTable(ExportMember export_ = &T::Export,
-                                  HaveInterFaceSlot slot = HaveInterFaceSlot::Last) {
+                                  HaveInterFaceSlot slot = HaveInterFaceSlot::Last, bool dirtyRecordFirst = false) {
   const bool third = slot == HaveInterFaceSlot::Third;
   const DispId shift = third ? 1 : 0;
   DispatchBuilder<T> members;
@@ -62,7 +63,7 @@ DispatchTable PerTypeDispatchTable(ExportMember export_ = &T::Export,
       .get("ErrorCount", 7 + shift, &T::ErrorCount);
   if (!third) members.let("HaveInterFace", 8, &T::setHaveInterFace);
   members.get("ImportCounts", kImportCountsDispId, &T::ImportCounts).returns("TrzRecord");
-  DeclareCommonEvents(members, kProgressEventId, kDirtyRecordEventId);
+  DeclareCommonEvents(members, kProgressEventId, kDirtyRecordEventId, dirtyRecordFirst);
   return members.build();
 }
 
