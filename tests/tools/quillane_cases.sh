@@ -2,7 +2,7 @@
 # The quillane program as a user meets it: command lines, their exit codes and what they say, in English
 # unless a case asks for another language.
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 departments() { sqlite3 "$1" "select FNumber, FName, UUID, FSystemType from t_Item where FItemClassID=2 and FItemID>0 order by FNumber"; }
 

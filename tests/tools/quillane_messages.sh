@@ -3,7 +3,7 @@
 # failed record, in the user's language, naming the cause; the library's whole text with --details.
 # The program's conventions: help, usage, version, stray words.
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 # The lines a run wrote that are neither its figures nor an import's summary.
 message_lines() { grep -v -E '^(records|next stamp|highest stamp|  )' "$1"; }
