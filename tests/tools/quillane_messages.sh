@@ -86,6 +86,9 @@ sed 's/Sales/市场部/' mixed.xml > clash.xml
 "$q" import --db e.db --type department --in clash.xml >out.txt 2>&1
 grep -qF "Base data category [Department] has the following conflicts:" out.txt && grep -qF "90|市场部" out.txt ||
   fail "the clash is not told in English: $(cat out.txt)"
+# The dialog of an interactive import names the class in English too (no answer: the record is skipped).
+"$q" import --db e.db --type department --in mixed.xml --interactive </dev/null >out.txt 2>&1
+grep -qF "== Base data conflict-Department ==" out.txt || fail "the conflict dialog's title is not in English: $(cat out.txt)"
 
 # One language: a language configured but unknown is refused as --lang refuses it; --lang overrules it.
 QUILLANE_LANGUAGE=fr "$q" export --db s.db --type department --out x.xml >out.txt 2>&1
