@@ -37,12 +37,14 @@ write_mixed_page() {
 XML
 }
 
-# as_other: the words that run a command as another user, and q_other the program as that user reaches
-# it; as_other stays empty where that cannot be done (not root, no setpriv, no data folder given). The
-# checkout may lie in a folder only its owner can enter: the other user gets a copy of the program with
-# its data folder, and a registry file of its own, in the test's folder, which it may enter.
+# as_other: the words that run a command as a user whom a file's mode refuses, and q_other the program
+# as that user reaches it. Root runs it as nobody: the checkout may lie in a folder only its owner can
+# enter, so nobody gets a copy of the program with its data folder, and a registry file of its own, in
+# the test's folder, which it may enter. Any other user is refused already, and runs the program itself.
+# q_other stays empty where root has no setpriv or no data folder was given.
 as_other=()
 q_other=
+[ "$(id -u)" != 0 ] && q_other=$q
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -d "$build_data" ] && [ -n "$data_from_bin" ]; then
   mkdir -p "$dir/other/bin" "$dir/other/bin/$data_from_bin"
   cp "$q" "$dir/other/bin/quillane"

@@ -116,7 +116,6 @@ wait "$pid" || true
 
 # An import that a read-only account set stops says what it read: the record it stopped at.
 "$q" init ro.db >/dev/null && chmod 444 ro.db
-if [ "$(id -u)" != 0 ]; then as_other=() q_other=$q; fi
 if [ -n "$q_other" ]; then
   for road in "--in page.xml" "--bulk all.xml"; do
     "${as_other[@]}" "$q_other" import --db ro.db --type department $road >out.txt 2>&1 && fail "an import into a read-only set succeeded"

@@ -15,7 +15,7 @@ message_lines() { grep -v -E '^(records|next stamp|highest stamp|  )' "$1"; }
 "$q" init ro.db >/dev/null && chmod 444 ro.db
 mkdir folder
 write_mixed_page
-[ -n "$q_other" ] && mkdir unwritable
+mkdir unwritable && chmod 555 unwritable
 full=
 if [ "$(id -u)" = 0 ] && mkdir full && mount -t tmpfs -o size=700k tmpfs full 2>/dev/null; then
   full=full
