@@ -65,7 +65,7 @@ std::string Usage() {
   std::string usage = "usage: quillane <command> [options]\n";
   for (const CommandText& text : kCommands) usage += text.forms;
   usage +=
-      "  help [COMMAND], --help, -h      this text, or that of one command (also COMMAND --help)\n"
+      "  help [COMMAND], -h, --help    this text, or that of one command (also COMMAND --help)\n"
       "  --version                     the program's version\n"
       "\n"
       "Paging: an export writes the page to standard output (or --out) and, on standard error,\n"
