@@ -61,6 +61,11 @@ std::string ReadPage(const std::string& path) {
   return document.xml();
 }
 
+bool RegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 BulkFileScan ScanBulkFile(const std::string& path) {
   return CountRecords([&](SAXXMLReader& reader) { reader.parseURL(path); });
 }

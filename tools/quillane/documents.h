@@ -19,6 +19,9 @@ struct BulkFileScan {
   std::int32_t records = 0;  // whole records (children of Root) before the end or a fault
 };
 
+// Whether path names a regular file, which can be read again (a pipe or a device cannot).
+bool RegularFile(const std::string& path);
+
 // Reads the bulk file through once, in flat memory. Throws when the file cannot be opened.
 BulkFileScan ScanBulkFile(const std::string& path);
 
