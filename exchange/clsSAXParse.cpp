@@ -122,6 +122,8 @@ void clsSAXParse::startElement(const std::string&, const std::string& localName,
     m_record.Begin(m_depth);
   } else if (!bCustom && m_depth == kRecordDepth && localName == m_recordName) {
     m_record.Begin(m_depth);
+  } else if (m_depth == (bCustom ? kItemDepth : kRecordDepth) && (!bCustom || m_inItem)) {
+    m_strayAt = m_buffer.Result().size();
   }
   m_record.StartElement(m_depth, localName);
   gather(startTag(qName, attributes));
@@ -150,6 +152,7 @@ void clsSAXParse::endElement(const std::string&, const std::string& localName, c
   if (depth == 1) return;
   const std::string tag = "</" + qName + ">";
   m_record.EndElement(depth);
+  if (depth == (bCustom ? kItemDepth : kRecordDepth)) m_strayAt.reset();
   if (!bCustom) {
     gather(tag);
     if (depth == kRecordDepth && localName == m_recordName && endRecord()) countRecord(true);
@@ -238,6 +241,7 @@ std::optional<std::vector<SAXResumePoint>> clsSAXParse::resumePoints() {
 void clsSAXParse::brokenAt(const SAXBreak& fault) {
   m_heldCR = false;
   m_pendingNamespaces.clear();
+  if (m_strayAt) m_buffer.SetResult(m_buffer.Result().substr(0, *std::exchange(m_strayAt, std::nullopt)));
   if (!m_batch.Empty()) {
     flush();
     m_count = 0;

@@ -115,6 +115,9 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   clsStringBuffer m_buffer;
   RecordBatch m_batch;       // where the buffered records lie in m_buffer
   std::string m_batchText;   // the buffer's text while its batch is handed on
+  // Where in the buffer an element beside the records started, while it is open: a fault inside it
+  // takes its text back out, or the batch would hold an element never closed.
+  std::optional<std::size_t> m_strayAt;
   BoundedRecord m_record;
   RecordBreakText m_breakText;
 };

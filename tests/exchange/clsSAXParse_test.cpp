@@ -330,6 +330,18 @@ TEST_F(SplitterTest, ACustomCancelTakesEffectOnlyAtTheEndOfTheDocument) {
   EXPECT_EQ(batches.size(), 1u);
 }
 
+// A fault inside an element beside the records takes that element's text back out of the batch, which
+// stays well-formed; the records around it go out.
+TEST_F(SplitterTest, AFaultBesideTheRecordsLeavesTheBatchWellFormed) {
+  run(normalFile(records(3) + "<Other><A>x&nope;</A></Other>\n" + records(3, 4)));
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(recordCount(0) + recordCount(1), 6);
+  EXPECT_EQ(batches[0].find("<Other>"), std::string::npos) << batches[0];
+  EXPECT_TRUE(failed.empty());
+  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#3"), std::string::npos)
+      << parse->strError;
+}
+
 // In a file of custom item classes, a class whose definition is not well-formed is passed over with
 // its items, which are counted as not read; the next class arrives.
 TEST_F(SplitterTest, ACustomClassThatIsNotWellFormedIsPassedOverAndItsItemsCounted) {

@@ -62,12 +62,14 @@ Doc ParseFile(const std::string& file) {
   return wellFormed ? std::move(doc) : nullptr;
 }
 
-// A batch, which is UTF-8 text whatever its declaration says.
-Doc ParseBatch(const std::string& batch) {
+// A batch, which is UTF-8 text whatever its declaration says; clean is false when libxml2 reported an
+// error it read on after (a prefix the file's Root left unbound, which every batch repeats).
+Doc ParseBatch(const std::string& batch, bool& clean) {
   ErrorCount errors;
   Doc doc(xmlReadMemory(batch.data(), static_cast<int>(batch.size()), "batch.xml", nullptr,
                         XML_PARSE_NONET | XML_PARSE_IGNORE_ENC));
-  return errors.count() ? nullptr : std::move(doc);
+  clean = errors.count() == 0;
+  return doc;
 }
 
 std::string QName(const xmlNode* node) {
@@ -196,8 +198,11 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
 
   std::vector<std::vector<std::string>> batchRecords;
   Canonical fromBatch(false);
+  bool batchesClean = true;
   for (const std::string& batch : batches) {
-    Doc doc = ParseBatch(batch);
+    bool clean = true;
+    Doc doc = ParseBatch(batch, clean);
+    batchesClean = batchesClean && clean;
     Require(doc && xmlDocGetRootElement(doc.get()),
             "a batch of " + Shown(file) + " is not well-formed: " + Shown(batch));
     const xmlNode* root = xmlDocGetRootElement(doc.get());
@@ -221,6 +226,7 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
   if (canonical.usesOuterEntity) return;
   Require(!refused && splitter->strError.empty(),
           "a well-formed bulk file " + Shown(file) + " was refused: " + Shown(splitter->strError));
+  Require(batchesClean, "a batch of the well-formed bulk file " + Shown(file) + " is not namespace-well-formed");
 
   std::vector<std::string> carried;
   for (const std::vector<std::string>& records : batchRecords) carried.insert(carried.end(), records.begin(), records.end());
