@@ -236,9 +236,9 @@ TEST_F(BulkExportTest, AFilterHoldsOnTheClassExchangeRoad) {
   ASSERT_TRUE(document.load(file));
   EXPECT_EQ(document.documentElement()->childNodes()->length(), 2);
 
-  facade->Let("Filter", "FNumber IN ('D1002'");
+  facade->Let("Filter", "FNoSuchColumn IN ('D1002')");
   AutomationError e = ErrorOf([&] { exportFile(props(path), 6); });
-  EXPECT_TRUE(holds(e.description, "FNumber IN ('D1002'")) << e.description;
+  EXPECT_TRUE(holds(e.description, "FNoSuchColumn")) << e.description;
 }
 
 TEST_F(BulkExportTest, DepartmentsReachTheirFileThroughTheClassExchange) {
