@@ -47,11 +47,10 @@ int Export(const CommandLine& line, bool keys) {
       CallOrFail(facade, "ExportPreIOToFile", args, 6);
     }
     bar.Finish();
-    // The records the file holds, as an import counts them: the Progress events of a call may count
-    // more (the auxiliary properties of goods raise one more for their classes). The file holds
-    // everything up to the highest stamp: that stamp is where a later export starts.
-    const std::int32_t records = ScanBulkFile(*bulk).records;
-    std::cerr << "records: " << records << "\nhighest stamp: " << CStr(args[5]) << '\n';
+    // The records the library wrote into the file, as an import counts them: the Progress events of a
+    // call may count more (the auxiliary properties of goods raise one more for their classes). The
+    // file holds everything up to the highest stamp: that stamp is where a later export starts.
+    std::cerr << "records: " << CLng(facade->Get("ExportedRecords")) << "\nhighest stamp: " << CStr(args[5]) << '\n';
     return missing ? 2 : 0;
   }
   Tally tally(facade, bar, true);
@@ -59,8 +58,8 @@ int Export(const CommandLine& line, bool keys) {
   CallOrFail(facade, keys ? "ExportXMLDataKey" : "Export", args, 6);
   bar.Finish();
   WriteOut(line, CStr(args[2]));
-  // Deletion keys raise no events to count.
-  if (!keys) std::cerr << "records: " << tally.records << '\n';
+  // Deletion keys raise no events to count: the library tells how many it wrote.
+  std::cerr << "records: " << (keys ? CLng(facade->Get("ExportedRecords")) : tally.records) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }
