@@ -5,6 +5,7 @@
 
 #include "exchange/mdlLanguage.h"
 #include "platform/xml/DOMDocument.h"
+#include "platform/xml/stitched_file.h"
 #include "tools/quillane/files.h"
 
 namespace quillane::cli {
@@ -23,6 +24,11 @@ std::string ReadPage(const std::string& path) {
     throw std::runtime_error(path + ": " + document.parseError()->reason());
   }
   return document.xml();
+}
+
+std::int32_t PageRecords(const std::string& page) {
+  DOMDocument document;
+  return document.loadXML(page) ? BulkRecords(document) : 0;
 }
 
 }  // namespace quillane::cli

@@ -57,9 +57,11 @@ int Export(const CommandLine& line, bool keys) {
   std::vector<Variant> args{props, what, std::string(), perCount, since, std::string(), std::string()};
   CallOrFail(facade, keys ? "ExportXMLDataKey" : "Export", args, 6);
   bar.Finish();
-  WriteOut(line, CStr(args[2]));
-  // Deletion keys raise no events to count: the library tells how many it wrote.
-  std::cerr << "records: " << (keys ? CLng(facade->Get("ExportedRecords")) : tally.records) << '\n';
+  const std::string page = CStr(args[2]);
+  WriteOut(line, page);
+  // What the page holds: the events of a call may count more (the auxiliary properties of goods raise
+  // one more for their classes), and deletion keys raise none; the library tells the keys it wrote.
+  std::cerr << "records: " << (keys ? CLng(facade->Get("ExportedRecords")) : PageRecords(page)) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }
