@@ -49,7 +49,7 @@ run_cases <<CASES
 0|keys read: $keys~keys imported: 1~keys without a record: $((keys - 1))~keys failed: 0|keys import --db r.db --type department --in department-keys.xml
 0|records: $n~highest stamp: 0x|export --db a.db --type department --bulk /dev/null
 0|records: 0~highest stamp: 0x|export --db k.db --type department --bulk /dev/null
-1|The deletion keys belong to another data type: 核算项目--部门 (expected: 核算项目--客户)|keys import --db k.db --type customer --in department-keys.xml
+1|The deletion keys belong to another data type: Accounting item--Department (expected: Accounting item--Customer)|keys import --db k.db --type customer --in department-keys.xml
 1|The value is too large (at most 2147483647): --per-count 99999999999|export --db a.db --type department --per-count 99999999999
 1|Not a non-negative whole number: --per-count -3|export --db a.db --type department --per-count -3
 1|A folder, not an account set file: folder.db|export --db folder.db --type department

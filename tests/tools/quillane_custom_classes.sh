@@ -2,7 +2,7 @@
 # Custom item classes through the quillane program: what a bulk export says of a class it could not
 # write, and how an import counts the failed items of every class apart from the classes refused whole.
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 # A class document: a class whose number property gets a text for its first item, then one that takes
 # its item; and the same with a class numbered as the materials first, which is refused whole.
@@ -54,11 +54,9 @@ done
 # class counted failed, exit 1.
 "$q" export --db sc.db --acct-type commercial --type aux-prop --lang chs --bulk aux-bulk.xml >/dev/null 2>&1
 "$q" init ro.db --acct-type commercial >/dev/null && chmod 444 ro.db
-as_reader=()
-if [ "$(id -u)" = 0 ]; then as_reader=(setpriv --reuid=65534 --regid=65534 --clear-groups) && chmod 755 "$dir"; fi
-if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
+if [ -n "$q_other" ]; then
   for road in "custom --in items-fail.xml" "custom --bulk items-fail.xml" "aux-prop --in aux.xml" "aux-prop --bulk aux-bulk.xml"; do
-    "${as_reader[@]}" "$q" import --db ro.db --acct-type commercial --type $road >out.txt 2>&1
+    "${as_other[@]}" "$q_other" import --db ro.db --acct-type commercial --type $road >out.txt 2>&1
     status=$?
     [ "$status" = 1 ] && [ "$(grep -c '^错误号:\|^Error number:' out.txt)" -le 1 ] && grep -qF "records imported: 0" out.txt &&
       grep -qF "import stopped by a storage fault" out.txt && ! grep -qF "item class records failed" out.txt ||

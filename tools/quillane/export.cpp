@@ -10,6 +10,7 @@
 #include "tools/quillane/documents.h"
 #include "tools/quillane/facade.h"
 #include "tools/quillane/files.h"
+#include "tools/quillane/item_classes.h"
 #include "tools/quillane/props.h"
 #include "tools/quillane/report.h"
 #include "tools/quillane/tally.h"
@@ -23,7 +24,7 @@ int Export(const CommandLine& line, bool keys) {
   std::string since = line.value("since").value_or("");
   // Custom item classes go by their names: a bulk file through the facade, a page through the class.
   const bool custom = lIO == kCustomItemClasses && !keys;
-  const Variant what = custom ? Variant(ItemClassNamesOf(line)) : Variant(lIO);
+  const Variant what = custom ? Variant(ItemClassNamesOf(line, props, line.given("bulk"))) : Variant(lIO);
   ObjectRef facade = custom && !line.value("bulk") ? MakeItemClasses(line) : MakeFacade(line);
   ProgressBar bar("export " + *line.value("type"), 0);
 
@@ -48,8 +49,9 @@ int Export(const CommandLine& line, bool keys) {
     }
     bar.Finish();
     // The records the library wrote into the file, as an import counts them: the Progress events of a
-    // call may count more (the auxiliary properties of goods raise one more for their classes). The
-    // file holds everything up to the highest stamp: that stamp is where a later export starts.
+    // call may count more (the auxiliary properties of goods raise one more for their classes), and a
+    // pipe or a device cannot be read back. The file holds everything up to the highest stamp: that
+    // stamp is where a later export starts.
     std::cerr << "records: " << CLng(facade->Get("ExportedRecords")) << "\nhighest stamp: " << CStr(args[5]) << '\n';
     return missing ? 2 : 0;
   }
