@@ -236,6 +236,7 @@ void clsExpImp::setbProgress(bool bProgress) {
 bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, std::string& strXML,
                                  std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
                                  std::string& strError) {
+  m_lExportedRecords = 0;
   ObjectRef keys = modFunction::CreateObjectEx(kDataKeyProgID, "", true);
   std::vector<Variant> args{Variant(strPropsString), Variant(lIO),          Variant(strXML),
                             Variant(lPerCount),      Variant(strTimeStamp), Variant(strMaxTimeStamp),
@@ -245,6 +246,7 @@ bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, s
   strTimeStamp = CStr(args[4]);
   strMaxTimeStamp = CStr(args[5]);
   strError = CStr(args[6]);
+  if (result) m_lExportedRecords = CLng(keys->Get("ExportedRecords"));
   return result;
 }
 
@@ -346,7 +348,8 @@ const DispatchTable& clsExpImp::dispatchTable() const {
           .let("HaveInterFace", 18, &clsExpImp::setHaveInterFace)
           .let("ErrorCount", 16, &clsExpImp::setErrorCount)
           .get("ImportCounts", kImportCountsDispId, &clsExpImp::ImportCounts)
-          .returns("TrzRecord");
+          .returns("TrzRecord")
+          .get("ExportedRecords", kExportedRecordsDispId, &clsExpImp::ExportedRecords);
     DeclareCommonEvents(members, kProgress, kDirtyRecord, true);
     members.event<std::int32_t, std::int32_t, bool&>("SAXProgress", kSAXProgress, Args("lCur", "lTotal", "bCancel"));
     return members.build();

@@ -96,8 +96,14 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   std::int32_t FailedClassesOfLastImport() const override { return m_lFailedClasses; }
   const modFunction::ImportCounts& ItemCountsOfLastImport() const override { return m_customCounts; }
 
+  // The records the last ExportPreIOToFile or ExportCustIOToFile wrote into its file (as an import of
+  // it counts them: a custom class's items), or the keys the last ExportXMLDataKey wrote into its page;
+  // 0 when it wrote none or failed.
+  std::int32_t ExportedRecords() const { return m_lExportedRecords; }
+
   // Forwarded to a clsDataKey of their own, whose errors reach the caller; the keys an import fails
-  // are added to ErrorCount.
+  // are added to ErrorCount, and what it did with its keys to ImportCounts (deleted records as imported,
+  // keys whose record the account set lacks as skipped).
   bool ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, std::string& strXML, std::int32_t lPerCount,
                         std::string& strTimeStamp, std::string& strMaxTimeStamp, std::string& strError);
   bool ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError);
@@ -200,6 +206,7 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // (each bulk export clears it when it starts).
   bool m_bCancelled = false;
   std::int32_t m_lErrorCount = 0;
+  std::int32_t m_lExportedRecords = 0;
   std::int32_t m_lFailedClasses = 0;
   modFunction::ImportCounts m_counts;
   // The items of the last ImportCustIOFromFile alone, also counted in m_counts.

@@ -20,6 +20,7 @@
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMNode.h"
 #include "platform/xml/output_file.h"
+#include "platform/xml/stitched_file.h"
 
 namespace quillane {
 
@@ -52,14 +53,16 @@ class CustomClassFile {
 
   // One page of the current class; everything is checked before any of it is written.
   void AddPage(const std::string& page) {
+    const std::string head = started_ ? std::string() : WithoutSuffix(page, kPageEnd);
+    DOMDocument document;
+    if (!document.loadXML(page)) throw RefusePage(document.parseError()->reason());
+    records_ += BulkRecords(document);
     if (!started_) {
-      std::string head = WithoutSuffix(page, kPageEnd);
+      // The first page was read only to be counted: it is written as it came.
       file_.Write(head);
       started_ = classOpen_ = true;
       return;
     }
-    DOMDocument document;
-    if (!document.loadXML(page)) throw RefusePage(document.parseError()->reason());
     if (!classOpen_) {
       std::shared_ptr<DOMNode> itemClass = document.selectSingleNode("Root/ItemClass");
       if (!itemClass) throw RefusePage(Left(page, 200));
@@ -80,14 +83,17 @@ class CustomClassFile {
     file_.Write(kClassEnd);
     classOpen_ = false;
   }
-  void Finish() {
-    if (!started_) return;
+  // The items of the file, once it is kept; 0 when nothing was.
+  std::int32_t Finish() {
+    if (!started_) return 0;
     file_.Write(kRootEnd);
     file_.Keep();
+    return records_;
   }
 
  private:
   OutputFile file_;
+  std::int32_t records_ = 0;
   bool started_ = false;
   bool classOpen_ = false;
 };
@@ -129,6 +135,7 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
                                    std::string& strError) {
   // One connection for every page of every class in the file, closed when the call is done.
   sql::ReadSession session;
+  m_lExportedRecords = 0;
   if (strPropsString.empty()) {
     strError = mdlLanguage::LoadLangString("连接数据库字串不正确!");
     return false;
@@ -204,7 +211,7 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
     } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
     file.EndClass();
   }
-  file.Finish();
+  m_lExportedRecords = file.Finish();
   strMaxTimeStamp = highest;
   strError = notices;
   return !EndedByCancel(strError) && allExported;

@@ -62,6 +62,7 @@ bool clsExpImp::ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, 
                                   std::string& strError) {
   // One connection for every page of the file, closed when the call is done.
   sql::ReadSession session;
+  m_lExportedRecords = 0;
   if (!MayMoveFile(strPropsString, lIO, kExportRight, strError)) return false;
   m_bCancelled = false;
   modFunction::RefuseAccountSetAsOutput(strFile);
@@ -102,13 +103,14 @@ bool clsExpImp::ExportByClassExchange(const std::string& strPropsString, std::in
                             Variant(std::int32_t{5}),
                             Variant(strFile),
                             Variant(std::int32_t{0}),
-                            Variant(std::int32_t{0}),
+                            Variant(std::int32_t{0}),  // comes back as the records the file holds
                             Variant(strTimeStamp),
                             Variant(strMaxTimeStamp),
                             Variant(std::make_shared<TrzRecords>()),
                             Variant(ObjectRef())};
   bool result = CBool(exchange->Call("ExportToFile", args));
   strMaxTimeStamp = CStr(args[12]);
+  m_lExportedRecords = CLng(args[10]);
   return result;
 }
 
@@ -130,7 +132,9 @@ bool clsExpImp::ExportPages(const std::string& strPropsString, std::int32_t lIO,
     if (!ok) break;
     file.AddPage(page, YieldToMessageLoop);
   } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
-  file.Finish();
+  // The auxiliary properties' page came from this facade's own custom-class export, which counted
+  // into m_lExportedRecords too: the file's count is the one that stands.
+  m_lExportedRecords = file.Finish() ? file.Records() : 0;
   return ok;
 }
 

@@ -31,8 +31,6 @@ std::string textOf(sqlite3_value* value) {
   return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_value_bytes(value)) : std::string();
 }
 
-std::string columnText(sqlite3_stmt* stmt, int column) { return textOf(sqlite3_column_value(stmt, column)); }
-
 Bytes bytesOf(sqlite3_value* value) {
   const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
   return data ? Bytes(data, data + sqlite3_value_bytes(value)) : Bytes();
@@ -217,7 +215,7 @@ void Statement::unfitValue(const std::vector<RowsetColumn>& columns, const std::
   std::string where;
   if (c > 0 && !row[0].isNull()) where = " of the row where " + columns[0].name + " = " + CStr(row[0]);
   const char* declared = sqlite3_column_decltype(stmt_, static_cast<int>(c));
-  throw ProviderError(OleDbError::DataOverflow, "The value '" + Left(columnText(stmt_, static_cast<int>(c)), 128) +
+  throw ProviderError(OleDbError::DataOverflow, "The value '" + Left(StoredNumberText(stmt_, static_cast<int>(c)), 128) +
                                                     "' in column " + columns[c].name + where + " does not fit its type " +
                                                     (declared ? declared : "") + ".");
 }

@@ -48,12 +48,11 @@ int Export(const CommandLine& line, bool keys) {
       CallOrFail(facade, "ExportPreIOToFile", args, 6);
     }
     bar.Finish();
-    // The records the file holds, as an import counts them: the Progress events of a call may count
-    // more (the auxiliary properties of goods raise one more for their classes). The file holds
-    // everything up to the highest stamp: that stamp is where a later export starts.
-    // A pipe or a device (/dev/stdout) cannot be read back: its records are those the events counted.
-    const std::int32_t records = RegularFile(*bulk) ? ScanBulkFile(*bulk).records : tally.records;
-    std::cerr << "records: " << records << "\nhighest stamp: " << CStr(args[5]) << '\n';
+    // The records the library wrote into the file, as an import counts them: the Progress events of a
+    // call may count more (the auxiliary properties of goods raise one more for their classes), and a
+    // pipe or a device cannot be read back. The file holds everything up to the highest stamp: that
+    // stamp is where a later export starts.
+    std::cerr << "records: " << CLng(facade->Get("ExportedRecords")) << "\nhighest stamp: " << CStr(args[5]) << '\n';
     return missing ? 2 : 0;
   }
   Tally tally(facade, bar, true);
@@ -63,8 +62,8 @@ int Export(const CommandLine& line, bool keys) {
   const std::string page = CStr(args[2]);
   WriteOut(line, page);
   // What the page holds: the events of a call may count more (the auxiliary properties of goods raise
-  // one more for their classes).
-  if (!keys) std::cerr << "records: " << PageRecords(page) << '\n';
+  // one more for their classes), and deletion keys raise none; the library tells the keys it wrote.
+  std::cerr << "records: " << (keys ? CLng(facade->Get("ExportedRecords")) : PageRecords(page)) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }
