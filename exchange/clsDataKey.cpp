@@ -1,5 +1,7 @@
 #include "exchange/clsDataKey.h"
 
+#include "exchange/per_type_interface.h"
+
 #include "exchange/MParse.h"
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction_connection.h"
@@ -200,6 +202,7 @@ bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO,
   m_lIO = lIO;
   m_strSQL.clear();
   m_lErrorCount = 0;
+  m_counts = {};
   try {
     GetTableInfo();
     modFunction::OpenConnection(m_cn);
@@ -219,7 +222,7 @@ bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO,
 }
 
 bool clsDataKey::ImportVector(const TrzRecords& vect, std::string& strError) {
-  modFunction::ImportCounts counts;
+  modFunction::ImportCounts& counts = m_counts;
   try {
     return modFunction::ImportEachRecord(
         vect,
@@ -280,6 +283,7 @@ const DispatchTable& clsDataKey::dispatchTable() const {
                   {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
           .method("ImportXMLDataKey", 2, &clsDataKey::ImportXMLDataKey)
           .get("ErrorCount", 3, &clsDataKey::ErrorCount)
+          .get("ImportCounts", kImportCountsDispId, &clsDataKey::ImportCounts)
           .build();
   return table;
 }

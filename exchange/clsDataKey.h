@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/modFunction_import.h"
 #include "platform/automation/object.h"
 #include "platform/xml/TrzRecord.h"
 #include "platform/xml/TrzRecords.h"
@@ -32,6 +33,9 @@ class clsDataKey : public AutomationObject {
   bool ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError);
   // The keys that failed in the last ImportXMLDataKey, each also told by a line of its error text.
   std::int32_t ErrorCount() const { return m_lErrorCount; }
+  // What the last ImportXMLDataKey did with its keys (ImportCounts::ToRecord): a caller that imports a
+  // page again key by key learns from it whether a key of the page was tried at all.
+  std::shared_ptr<TrzRecord> ImportCounts() const { return m_counts.ToRecord(); }
 
   const DispatchTable& dispatchTable() const override;
   std::string className() const override { return "clsDataKey"; }
@@ -52,6 +56,7 @@ class clsDataKey : public AutomationObject {
   std::int32_t m_lItemClassID = 0;
   std::string m_strSQL;
   std::int32_t m_lErrorCount = 0;
+  modFunction::ImportCounts m_counts;
 };
 
 }  // namespace quillane
