@@ -82,6 +82,12 @@ class PageReader : public ISAXContentHandler, public ISAXErrorHandler {
   BoundedRecord item_;
 };
 
+// How much shorter the page's text gets where the span is left out (WithoutSpans keeps its line breaks).
+std::size_t narrowing(std::string_view page, const std::pair<std::size_t, std::size_t>& span) {
+  const std::string_view text = page.substr(span.first, span.second - span.first);
+  return text.size() - static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }));
+}
+
 }  // namespace
 
 BoundedPage BoundPage(std::string_view page) {
@@ -113,6 +119,17 @@ BoundedPage BoundPage(std::string_view page) {
   for (const auto& span : spans)
     if (apart.empty() || span.first >= apart.back().second) apart.push_back(span);
   bounded.text = WithoutSpans(page, apart);
+  // The records that stay, where they stand in that text, named by their places in the page.
+  for (const PageRecord& record : found.records) {
+    std::size_t before = 0, inside = 0;
+    bool left = false;
+    for (const auto& span : apart) {
+      left = left || (span.first == record.begin && span.second == record.end);
+      if (span.second <= record.begin) before += narrowing(page, span);
+      else if (span.first > record.begin && span.second < record.end) inside += narrowing(page, span);
+    }
+    if (!left) bounded.records.push_back(PageRecord{record.begin - before, record.end - before - inside, record.name});
+  }
   return bounded;
 }
 

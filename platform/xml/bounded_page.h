@@ -14,11 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/xml/page_records.h"
+
 namespace quillane {
 
 struct BoundedPage {
   std::vector<std::string> refused;  // each refused record's identification (BoundedRecord::Identification)
   std::string text;                  // the page without them (WithoutSpans); empty when none was refused
+  std::vector<PageRecord> records;   // the records of text, named by their places in the page, when refused
 };
 
 // A text that is no well-formed document is left to the page's reader, which names the fault: nothing is

@@ -40,25 +40,28 @@ bool ImportPage(std::string page, const PageImportHooks& hooks, std::string& err
   error.clear();
   BoundedPage bounded = BoundPage(page);
   for (const std::string& identification : bounded.refused) error += hooks.refusePastBound(identification);
-  if (!bounded.refused.empty()) page = std::move(bounded.text);
+  const bool refused = !bounded.refused.empty();
+  if (refused) page = std::move(bounded.text);
 
   DocumentOutcome whole = hooks.importDocument(page);
   if (!refusedWhole(whole)) {
     error += whole.error;
-    return whole.ok && bounded.refused.empty();
+    return whole.ok && !refused;
   }
   // The fault may lie in what every document of the page repeats (its Root, its declarations): a
   // document of no records refused too leaves the page refused whole, with the importer's word on it.
-  const PageRecords found = FindPageRecords(page);
-  if (!found.found || found.records.empty() ||
-      refusedWhole(hooks.importDocument(page.substr(0, found.records.front().begin) +
-                                        page.substr(found.records.back().end)))) {
+  PageRecords found;
+  if (refused) found = PageRecords{true, std::move(bounded.records), {}};
+  else found = FindPageRecords(page);
+  const std::vector<PageRecord>& records = found.records;
+  if (!found.found || records.empty() ||
+      refusedWhole(hooks.importDocument(page.substr(0, records.front().begin) + page.substr(records.back().end)))) {
     error += whole.error;
     return false;
   }
-  Apart apart{page, found.records, hooks, error};
-  apart.import(0, found.records.size());
-  return apart.ok && bounded.refused.empty();
+  Apart apart{page, records, hooks, error};
+  apart.import(0, records.size());
+  return apart.ok && !refused;
 }
 
 }  // namespace quillane
