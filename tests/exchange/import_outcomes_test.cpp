@@ -185,7 +185,10 @@ TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCa
     std::size_t at = 0;
     for (const std::string& line : c.lines) {
       at = imported.error.find(line, at);
-      ASSERT_NE(at, std::string::npos) << line << " in\n" << imported.error.substr(0, 600);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << line << " in\n" << imported.error.substr(0, 600);
+        break;
+      }
     }
     EXPECT_EQ(shown(counts()), c.counts) << imported.error.substr(0, 600);
     EXPECT_EQ(errorCount(), counts().failed);
