@@ -5,12 +5,12 @@
 
 #include "exchange/MParse.h"
 #include "exchange/mdlLanguage.h"
+#include "exchange/page_refusals.h"
 #include "exchange/modFunction.h"
 #include "exchange/per_type_interface.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/yield.h"
-#include "platform/xml/bounded_record.h"
 #include "platform/xml/page_import.h"
 
 namespace quillane {
@@ -197,13 +197,13 @@ bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
     AddErrors(1);
     ++m_counts.failed;
   };
-  hooks.failAlone = [&](const std::string& name, const std::string& error) {
+  hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
     countFailed();
-    return error + " (" + mdlLanguage::LoadLangString("出错的记录：") + name + ")\r\n";
+    return PageRecordFailure(record, error);
   };
-  hooks.refusePastBound = [&](const std::string& identification) {
+  hooks.refusePastBound = [&](const BoundedPage::Refusal& refusal) {
     countFailed();
-    return mdlLanguage::LoadLangString(BoundedRecord::kRefusal) + identification + "\r\n";
+    return PastBoundFailure(refusal);
   };
   return ImportPage(std::move(strXML), hooks, strError);
 }

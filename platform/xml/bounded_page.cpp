@@ -111,8 +111,14 @@ BoundedPage BoundPage(std::string_view page) {
     const auto at = static_cast<std::size_t>(refusal.ordinal - 1);
     if (at >= among.size()) return {};
     spans.emplace_back(among[at].begin, among[at].end);
-    bounded.refused.push_back(refusal.identification);
+    bounded.refused.push_back(BoundedPage::Refusal{refusal.identification, refusal.item, refusal.item ? 0 : among[at].items});
   }
+  // A class's items refused on their own do not go with it a second time.
+  for (std::size_t k = 0; k < spans.size(); ++k)
+    for (std::size_t i = 0; i < spans.size(); ++i)
+      if (bounded.refused[i].item && !bounded.refused[k].item && spans[i].first > spans[k].first &&
+          spans[i].second < spans[k].second)
+        --bounded.refused[k].items;
   // A class past the bound goes with its items, which may have been refused before it.
   std::sort(spans.begin(), spans.end());
   std::vector<std::pair<std::size_t, std::size_t>> apart;

@@ -10,6 +10,7 @@
 // items of each class, and the class apart from its items: a class past the bound goes with its items.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,12 @@
 namespace quillane {
 
 struct BoundedPage {
-  std::vector<std::string> refused;  // each refused record's identification (BoundedRecord::Identification)
+  struct Refusal {
+    std::string identification;  // BoundedRecord::Identification
+    bool item = false;           // an item of a class, not a record under Root
+    std::int32_t items = 0;      // a class: the items it held that go with it
+  };
+  std::vector<Refusal> refused;
   std::string text;                  // the page without them (WithoutSpans); empty when none was refused
   std::vector<PageRecord> records;   // the records of text, named by their places in the page, when refused
 };

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/xml/bounded_page.h"
-#include "platform/xml/page_records.h"
 
 namespace quillane {
 namespace {
@@ -26,7 +24,7 @@ struct Apart {
       DocumentOutcome outcome = hooks.importDocument(RecordsDocument(page, records, from, to));
       ok = ok && outcome.ok;
       if (!refusedWhole(outcome)) error += outcome.error;
-      else if (to - from == 1) error += hooks.failAlone(records[from].name, outcome.error);
+      else if (to - from == 1) error += hooks.failAlone(records[from], outcome.error);
       else if (!import(from, to)) return false;
       if (outcome.stopped) return false;
     }
@@ -39,7 +37,7 @@ struct Apart {
 bool ImportPage(std::string page, const PageImportHooks& hooks, std::string& error) {
   error.clear();
   BoundedPage bounded = BoundPage(page);
-  for (const std::string& identification : bounded.refused) error += hooks.refusePastBound(identification);
+  for (const BoundedPage::Refusal& refusal : bounded.refused) error += hooks.refusePastBound(refusal);
   const bool refused = !bounded.refused.empty();
   if (refused) page = std::move(bounded.text);
 

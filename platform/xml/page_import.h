@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/xml/bounded_page.h"
+#include "platform/xml/page_records.h"
 #include "platform/xml/record_batch.h"
 
 namespace quillane {
@@ -16,12 +18,10 @@ namespace quillane {
 struct PageImportHooks {
   // Imports one document; what became of it.
   std::function<DocumentOutcome(const std::string& document)> importDocument;
-  // Accounts for a record that the importer refused alone (name: its place and number in the page) and
-  // gives its line of the error text.
-  std::function<std::string(const std::string& name, const std::string& error)> failAlone;
-  // Accounts for a record past the bound (its identification, BoundedRecord::Identification) and gives
-  // its line of the error text.
-  std::function<std::string(const std::string& identification)> refusePastBound;
+  // Accounts for a record that the importer refused alone and gives its line of the error text.
+  std::function<std::string(const PageRecord& record, const std::string& error)> failAlone;
+  // Accounts for a record past the bound and gives its line of the error text.
+  std::function<std::string(const BoundedPage::Refusal& refusal)> refusePastBound;
 };
 
 // True when every record of the page arrived; error receives the lines of the refusals and the

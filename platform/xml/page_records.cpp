@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <new>
+#include <utility>
 
 #include <libxml/parserInternals.h>
 
@@ -51,8 +52,13 @@ class Finder {
     if (depth < kRecordDepth) return;
     BoundedRecord& owner = current(depth);
     owner.EndElement(depth);
-    if (&owner == &item_ && depth == kItemDepth) close(item_, itemBegin_, found.items);
-    else if (depth == kRecordDepth) close(record_, recordBegin_, found.records);
+    if (&owner == &item_ && depth == kItemDepth) {
+      close(item_, itemBegin_, found.items);
+      ++items_;
+    } else if (depth == kRecordDepth) {
+      close(record_, recordBegin_, found.records);
+      found.records.back().items = std::exchange(items_, 0);
+    }
   }
 
  private:
@@ -85,6 +91,7 @@ class Finder {
   // Only the names of the records are kept of them (no text is appended but a Number's).
   BoundedRecord record_, item_;
   std::size_t recordBegin_ = 0, itemBegin_ = 0;
+  std::int32_t items_ = 0;  // of the open record
 };
 
 // The finder of the page, when the event comes from the page itself. libxml2 reads the text of an

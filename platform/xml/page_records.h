@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace quillane {
 struct PageRecord {
   std::size_t begin = 0, end = 0;  // the element, from its start tag's '<' to its end tag's '>'
   std::string name;                // its place and number, as BoundedRecord::Name gives them
+  std::int32_t items = 0;          // the items a class of a document of item classes holds
 };
 
 struct PageRecords {

@@ -53,7 +53,9 @@ TEST(BoundedPage, TheRecordsPastTheBoundAreNamedAndLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     BoundedPage bounded = BoundPage(c.page);
-    EXPECT_EQ(bounded.refused, c.refused);
+    std::vector<std::string> refused;
+    for (const BoundedPage::Refusal& refusal : bounded.refused) refused.push_back(refusal.identification);
+    EXPECT_EQ(refused, c.refused);
     EXPECT_EQ(bounded.text, c.text);
   }
 }

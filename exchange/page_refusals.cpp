@@ -1,0 +1,16 @@
+#include "exchange/page_refusals.h"
+
+#include "exchange/mdlLanguage.h"
+#include "platform/xml/bounded_record.h"
+
+namespace quillane {
+
+std::string PageRecordFailure(const PageRecord& record, const std::string& error) {
+  return error + " (" + mdlLanguage::LoadLangString("出错的记录：") + record.name + ")\r\n";
+}
+
+std::string PastBoundFailure(const BoundedPage::Refusal& refusal) {
+  return mdlLanguage::LoadLangString(BoundedRecord::kRefusal) + refusal.identification + "\r\n";
+}
+
+}  // namespace quillane
