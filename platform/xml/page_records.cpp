@@ -132,11 +132,11 @@ PageRecords FindPageRecords(std::string_view page) {
   handler.ignorableWhitespace = onText;
   handler.cdataBlock = onText;
   handler.getEntity = onGetEntity;
-  xml_detail::ParserCtxtPtr ctxt(xmlCreateMemoryParserCtxt(page.data(), static_cast<int>(page.size())));
+  // Read in pieces, as a file is: a page may be large, and it is not copied whole.
+  constexpr std::size_t kPiece = 64 * 1024;
+  const std::size_t head = std::min<std::size_t>(page.size(), 4);  // the bytes that tell the encoding
+  xml_detail::ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, nullptr, page.data(), static_cast<int>(head), nullptr));
   if (!ctxt) throw std::bad_alloc();
-  // The parser's own handler is freed with it.
-  xmlSAXHandler* own = ctxt->sax;
-  ctxt->sax = &handler;
   Finder finder(ctxt.get(), page);
   ctxt->_private = &finder;
   // No limit on the size of a text: finding the records past the bound is what the reading is for. The
@@ -144,8 +144,13 @@ PageRecords FindPageRecords(std::string_view page) {
   // place in the page, and the page is left whole to its reader), so that a page the reader takes is
   // read here to its end as well.
   xmlCtxtUseOptions(ctxt.get(), xml_detail::kParseOptions | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE | XML_PARSE_NOENT);
-  xmlParseDocument(ctxt.get());
-  ctxt->sax = own;
+  for (std::size_t at = head;;) {
+    const std::size_t size = std::min(kPiece, page.size() - at);
+    const bool last = at + size == page.size();
+    xmlParseChunk(ctxt.get(), page.data() + at, static_cast<int>(size), last ? 1 : 0);
+    at += size;
+    if (last || ctxt->disableSAX) break;
+  }
   if (ctxt->myDoc) {
     xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
