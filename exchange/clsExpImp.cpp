@@ -182,6 +182,7 @@ bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string
 bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
                                   const std::function<bool(const std::string& document, std::string& error)>& import) {
   PageImportHooks hooks;
+  hooks.readDocument = ReadPageDocument;
   hooks.importDocument = [&](const std::string& document) {
     const modFunction::ImportCounts before = m_counts;
     DocumentOutcome outcome;

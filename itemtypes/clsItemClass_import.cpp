@@ -87,6 +87,7 @@ bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) 
     failItems(items);
   };
   PageImportHooks hooks;
+  hooks.readDocument = ReadPageDocument;
   hooks.importDocument = [&](const std::string& document) {
     const modFunction::ImportCounts before = m_itemCounts;
     const std::int32_t failedClasses = m_lFailedClasses;

@@ -126,6 +126,8 @@ BoundedPage BoundPage(std::string_view page) {
     if (apart.empty() || span.first >= apart.back().second) apart.push_back(span);
   bounded.text = WithoutSpans(page, apart);
   // The records that stay, where they stand in that text, named by their places in the page.
+  bounded.records.found = true;
+  bounded.records.element = found.element;
   for (const PageRecord& record : found.records) {
     std::size_t before = 0, inside = 0;
     bool left = false;
@@ -134,7 +136,7 @@ BoundedPage BoundPage(std::string_view page) {
       if (span.second <= record.begin) before += narrowing(page, span);
       else if (span.first > record.begin && span.second < record.end) inside += narrowing(page, span);
     }
-    if (!left) bounded.records.push_back(PageRecord{record.begin - before, record.end - before - inside, record.name});
+    if (!left) bounded.records.records.push_back(PageRecord{record.begin - before, record.end - before - inside, record.name});
   }
   return bounded;
 }

@@ -27,7 +27,7 @@ struct BoundedPage {
   };
   std::vector<Refusal> refused;
   std::string text;                  // the page without them (WithoutSpans); empty when none was refused
-  std::vector<PageRecord> records;   // the records of text, named by their places in the page, when refused
+  PageRecords records;  // the records of text, named by their places in the page, when some were refused
 };
 
 // A text that is no well-formed document is left to the page's reader, which names the fault: nothing is

@@ -38,7 +38,10 @@ class Finder {
       }
       return;
     }
-    if (depth_ == kRecordDepth) open(record_, recordBegin_);
+    if (depth_ == kRecordDepth) {
+      open(record_, recordBegin_);
+      if (found.element.empty()) found.element = Chars(localName);
+    }
     else if (classes_ && depth_ == kItemDepth && std::string_view(Chars(localName)) == "Item") open(item_, itemBegin_);
     current().StartElement(depth_, Chars(localName));
   }
@@ -88,7 +91,7 @@ class Finder {
   std::string_view page_;
   int depth_ = 0;
   bool classes_ = false;
-  // Only the names of the records are kept of them (no text is appended but a Number's).
+  // What names the records.
   BoundedRecord record_, item_;
   std::size_t recordBegin_ = 0, itemBegin_ = 0;
   std::int32_t items_ = 0;  // of the open record
@@ -186,15 +189,17 @@ std::string WithoutSpans(std::string_view page, const std::vector<std::pair<std:
   return text.append(page.substr(at));
 }
 
-std::string RecordsDocument(std::string_view page, const std::vector<PageRecord>& records, std::size_t first,
-                            std::size_t last) {
-  const std::size_t opened = records.front().begin, from = records[first].begin, to = records[last - 1].end,
-                    closed = records.back().end;
-  std::string document;
-  document.reserve(from + (to - from) + (page.size() - closed));
-  document.append(page.substr(0, opened));
-  appendBlanked(document, page.substr(opened, from - opened), true);
-  return document.append(page.substr(from, to - from)).append(page.substr(closed));
+std::string RecordsDocument(std::string_view page, const std::vector<PageRecord>& records,
+                            const std::vector<std::size_t>& chosen) {
+  const std::size_t opened = records.front().begin, closed = records.back().end;
+  std::string document(page.substr(0, opened));
+  std::size_t at = opened;
+  for (std::size_t k : chosen) {
+    appendBlanked(document, page.substr(at, records[k].begin - at), true);
+    document.append(page.substr(records[k].begin, records[k].end - records[k].begin));
+    at = records[k].end;
+  }
+  return document.append(page.substr(closed));
 }
 
 }  // namespace quillane

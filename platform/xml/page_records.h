@@ -26,6 +26,7 @@ struct PageRecords {
   bool found = false;
   std::vector<PageRecord> records;
   std::vector<PageRecord> items;  // the items of item classes, in page order
+  std::string element;            // the name of the first record's element
 };
 
 PageRecords FindPageRecords(std::string_view page);
@@ -34,11 +35,11 @@ PageRecords FindPageRecords(std::string_view page);
 // kept stands on the line it stood on; the spans are sorted and apart.
 std::string WithoutSpans(std::string_view page, const std::vector<std::pair<std::size_t, std::size_t>>& spans);
 
-// A document of the records [first, last) of a page: what opens the page up to its first record, the
-// records, and what closes it after its last one. Between the two, blanks and the page's line breaks
-// take the place of the records left out, so that the records stand on their lines and columns of the
-// page. first < last <= records.size().
-std::string RecordsDocument(std::string_view page, const std::vector<PageRecord>& records, std::size_t first,
-                            std::size_t last);
+// A document of the chosen records of a page (their indexes, ascending): what opens the page up to its
+// first record, the records, and what closes it after its last one. Blanks and the page's line breaks
+// take the place of the text between them, so that the records stand on their lines and columns of the
+// page. records is not empty.
+std::string RecordsDocument(std::string_view page, const std::vector<PageRecord>& records,
+                            const std::vector<std::size_t>& chosen);
 
 }  // namespace quillane

@@ -195,6 +195,23 @@ TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCa
   }
 }
 
+TEST_F(ImportOutcomes, APageOfTwoThousandRecordsLosesOnlyThoseItsSchemaRefuses) {
+  const std::string target = newAccountSet("target.db");
+  std::vector<std::string> records;
+  for (int k = 1; k <= 2000; ++k) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", k);
+    records.push_back(keys(number, "部门" + std::string(number)) + (k % 100 == 7 ? element("Bogus", "1") : ""));
+  }
+  facade->Let("ErrorCount", std::int32_t{0});
+  Imported imported = facadeImport(lDepartment, document(records), props(target));
+  EXPECT_FALSE(imported.ok);
+  EXPECT_EQ(shown(counts()), "1980/20");
+  EXPECT_EQ(occurrences(imported.error, "Element 'Bogus'"), 20u) << imported.error.substr(0, 600);
+  EXPECT_TRUE(holds(imported.error, "(出错的记录：#1907 (Number:1907))")) << imported.error.substr(0, 600);
+  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "1980");
+}
+
 TEST_F(ImportOutcomes, AKeyTheSchemaRefusesFailsAloneAndTheOthersAreDone) {
   const std::string target = newAccountSet("target.db");
   addDepartment(target, 10, "01", "销售部");
