@@ -194,16 +194,12 @@ bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
   };
   // A record refused before or while the page is read is one record read and failed, as the per-type
   // imports count each of theirs.
-  auto countFailed = [this] {
-    AddErrors(1);
-    ++m_counts.failed;
-  };
   hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
-    countFailed();
+    CountFailedAlone();
     return PageRecordFailure(record, error);
   };
   hooks.refusePastBound = [&](const BoundedPage::Refusal& refusal) {
-    countFailed();
+    CountFailedAlone();
     return PastBoundFailure(refusal);
   };
   return ImportPage(std::move(strXML), hooks, strError);

@@ -116,6 +116,12 @@ void clsItemClass::failItems(std::int32_t items) {
   m_lFailedItems += items;
   m_ErrorCount = m_lFailedItems;
   m_itemCounts.failed += items;
+  // Each is an item read, told as those the engine imports are.
+  for (std::int32_t lCur = 1; lCur <= items; ++lCur) {
+    std::int32_t lItem = lCur, lTotal = items;
+    bool bCancel = false;
+    RaiseEventWith("Progress", kProgress, lItem, lTotal, bCancel);
+  }
 }
 
 bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError) {
