@@ -27,7 +27,7 @@ unset LD_LIBRARY_PATH PKG_CONFIG_PATH
 HOME="$dir" bash -e commands.sh > output.txt 2>&1 || fail "the README's installing commands stopped: $(tail -5 output.txt)"
 
 prefix="$dir/quillane"
-for f in lib/libquillane.so include/quillane/quillane.h bin/quillane lib/pkgconfig/quillane.pc \
+for f in lib/libquillane.so include/quillane/quillane.h include/quillane/reference.md bin/quillane lib/pkgconfig/quillane.pc \
          lib/quillane/Schema/Department.xsd lib/quillane/Schema/Common.xsd lib/quillane/lang/en.po; do
   [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done

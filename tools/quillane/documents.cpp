@@ -46,6 +46,16 @@ class WellFormedCheck : public ISAXErrorHandler {
   }
 };
 
+template <typename Parse>
+BulkFileScan CountRecords(const Parse& parse) {
+  auto counter = std::make_shared<RecordCounter>();
+  SAXXMLReader reader;
+  reader.putContentHandler(counter);
+  reader.putErrorHandler(counter);
+  parse(reader);
+  return counter->scan;
+}
+
 }  // namespace
 
 void RefuseFolder(const std::string& path) {
@@ -75,12 +85,11 @@ std::string ReadPage(const std::string& path) {
 }
 
 BulkFileScan ScanBulkFile(const std::string& path) {
-  auto counter = std::make_shared<RecordCounter>();
-  SAXXMLReader reader;
-  reader.putContentHandler(counter);
-  reader.putErrorHandler(counter);
-  reader.parseURL(path);
-  return counter->scan;
+  return CountRecords([&](SAXXMLReader& reader) { reader.parseURL(path); });
+}
+
+std::int32_t PageRecords(const std::string& page) {
+  return CountRecords([&](SAXXMLReader& reader) { reader.parseText(page); }).records;
 }
 
 }  // namespace quillane::cli

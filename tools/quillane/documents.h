@@ -22,4 +22,7 @@ struct BulkFileScan {
 // Reads the bulk file through once, in flat memory. Throws when the file cannot be opened.
 BulkFileScan ScanBulkFile(const std::string& path);
 
+// The records a page holds, counted as in a bulk file.
+std::int32_t PageRecords(const std::string& page);
+
 }  // namespace quillane::cli

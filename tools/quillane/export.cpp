@@ -58,9 +58,11 @@ int Export(const CommandLine& line, bool keys) {
   std::vector<Variant> args{props, what, std::string(), perCount, since, std::string(), std::string()};
   CallOrFail(facade, keys ? "ExportXMLDataKey" : "Export", args, 6);
   bar.Finish();
-  WriteOut(line, CStr(args[2]));
-  // Deletion keys raise no events to count.
-  if (!keys) std::cerr << "records: " << tally.records << '\n';
+  const std::string page = CStr(args[2]);
+  WriteOut(line, page);
+  // What the page holds: the events of a call may count more (the auxiliary properties of goods raise
+  // one more for their classes).
+  if (!keys) std::cerr << "records: " << PageRecords(page) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }
