@@ -92,7 +92,13 @@ bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) 
     const modFunction::ImportCounts before = m_itemCounts;
     const std::int32_t failedClasses = m_lFailedClasses;
     DocumentOutcome outcome;
-    outcome.ok = ImportDocument(document, outcome.error);
+    try {
+      outcome.ok = ImportDocument(document, outcome.error);
+    } catch (const AutomationError&) {
+      // A storage fault ends the call: the lines of the items that failed before it stay.
+      strError += outcome.error;
+      throw;
+    }
     // Each document after the first raises only the clashes it met.
     m_bPageGoesOn = true;
     outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
