@@ -1,5 +1,7 @@
 #include "exchange/clsDataKey.h"
 
+#include "exchange/per_type_interface.h"
+
 #include "exchange/MParse.h"
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction_connection.h"

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +155,10 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   ObjectRef CreateConfigured(std::int32_t lIO);
   void SetMember(Member member, ObjectRef object);
   void ReleaseObjects();
+  // A page a caller gave, through import (which imports one document of it into the counts): each
+  // record that the bound or the importer refuses fails alone, counted and named (page_import.h).
+  bool ImportPageRecords(std::string strXML, std::string& strError,
+                         const std::function<bool(const std::string& document, std::string& error)>& import);
   // Import without the bound of its records: a batch of the splitter, which bounded them as it read.
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                      const Variant& lSystemType);
