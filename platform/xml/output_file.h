@@ -40,7 +40,8 @@ class OutputFile {
   static void RemoveUnkept() noexcept;
 
  private:
-  [[noreturn]] void fail(int error);
+  // Raises the error naming the target and cause, or the system's text for error when cause is empty.
+  [[noreturn]] void fail(int error, const std::string& cause = {});
   void discard() noexcept;
 
   std::string target_;     // as the user gave it: what messages name
