@@ -16,6 +16,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/automation/yield.h"
+#include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMNode.h"
@@ -244,7 +245,11 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
         if (localName != "ItemClass") throw ForeignFileRefusal(localName);
       }
     }
-    return ImportCustomDocument(classes, strPropsString, document.xml(), strError);
+    // Each class of the file imports on its own connection; their commits are made durable once.
+    sql::LogSyncOfCall logSync;
+    const bool imported = ImportCustomDocument(classes, strPropsString, document.xml(), strError);
+    logSync.Sync();
+    return imported;
   } catch (const ForeignFileRefusal& e) {
     strError = e.description;
     return false;

@@ -11,6 +11,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/erp/class_exchange.h"
+#include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
 #include "platform/automation/yield.h"
 #include "platform/xml/DOMDocument.h"
@@ -199,7 +200,10 @@ bool clsExpImp::ImportByClassExchange(const std::string& strPropsString, std::in
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0})};
+  // Every page's commits are made durable once, at the end of the file.
+  sql::LogSyncOfCall logSync;
   exchange->Call("ImportFromFile", args);
+  logSync.Sync();
   // The failed records, so that a caller can tell "some records failed" from "the file failed", and
   // what every batch did with its records.
   setErrorCount(CLng(args[6]));
@@ -259,10 +263,13 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
   std::string stop;
   bool stopped = false;
   try {
+    // Every batch's commits are made durable once, at the end of the file.
+    sql::LogSyncOfCall logSync;
     SAXXMLReader reader;
     reader.putContentHandler(splitter);
     reader.putErrorHandler(splitter);
     reader.parseURL(strFile);
+    logSync.Sync();
   } catch (const ForeignFileRefusal& e) {
     stopped = true;
     stop = e.description;
