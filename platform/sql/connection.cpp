@@ -89,7 +89,9 @@ void Connection::setConnString(const std::string& connectString) {
 
 Database& Connection::database() {
   if (!db_) {
-    db_ = std::make_unique<Database>(DataSourceOf(connString_), Database::Mode::OpenExisting);
+    const std::string path = DataSourceOf(connString_);
+    ReadSession::RefuseReplaced(path);
+    db_ = std::make_unique<Database>(path, Database::Mode::OpenExisting);
   }
   return *db_;
 }

@@ -280,7 +280,7 @@ Database::Database(const std::string& path, Mode mode) : path_(path) {
     db_ = nullptr;
     open("file:" + uriPath(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     // Read as it stands, never taken up again (unchangedSinceOpen).
-    openedFile_.reset();
+    readAsImmutable_ = true;
   }
   try {
     sqlite3_extended_result_codes(db_, 1);
@@ -355,7 +355,7 @@ std::optional<Database::FileIdentity> Database::identityOf(const std::string& pa
 bool Database::unchangedSinceOpen() {
   // While this connection holds the file open, its inode cannot be handed to another file: another
   // identity at the path is another file put there.
-  if (!openedFile_ || identityOf(path_) != openedFile_) return false;
+  if (readAsImmutable_ || !openedFile_ || identityOf(path_) != openedFile_) return false;
   try {
     return schemaVersion() == openedAtSchema_;
   } catch (const AutomationError&) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,14 @@ class Statement {
 class Database : public ColumnCatalog {
  public:
   enum class Mode { OpenExisting, CreateNew };
+
+  // Which file a path names: its device and inode.
+  struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  // None when nothing stands at path.
+  static std::optional<FileIdentity> identityOf(const std::string& path);
 
   // Opens the file; CreateNew refuses a file that exists, OpenExisting one that does not. A new file
   // starts in WAL mode (a second connection reads while an import holds its transaction) with the
@@ -134,6 +143,8 @@ class Database : public ColumnCatalog {
   // file (prepared statements and their columns, the catalogue views) is out of date. Never true of a
   // file read as immutable: that connection would not see another program's later changes.
   bool unchangedSinceOpen();
+  // The file this connection opened, as it stood at the path then.
+  const std::optional<FileIdentity>& openedFile() const { return openedFile_; }
 
   // Right after an INSERT into table: the value its one row took in column, when column is the table's
   // AUTOINCREMENT key, so the row's rowid; nothing when the INSERT wrote no row (a trigger may skip it)
@@ -147,11 +158,6 @@ class Database : public ColumnCatalog {
   void open(const std::string& uri, int flags);
   static int noteStatement(unsigned, void* self, void* stmt, void*);
   int schemaVersion();
-  struct FileIdentity {
-    std::uint64_t device = 0, inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-  };
-  static std::optional<FileIdentity> identityOf(const std::string& path);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -170,7 +176,8 @@ class Database : public ColumnCatalog {
   bool committedSinceSync_ = false;
   bool writeBegun_ = false;  // prepareWrite ran in the open transaction
   bool writesForbidden_ = false;
-  std::optional<FileIdentity> openedFile_;  // none for a file read as immutable
+  std::optional<FileIdentity> openedFile_;
+  bool readAsImmutable_ = false;
   int openedAtSchema_ = -1;
   bool catalogListsDisabled_ = false;  // what AttachCatalog last returned
   StatementCache statements_{kStatementCacheCapacity};

@@ -14,6 +14,7 @@
 #include "platform/sql/errors.h"
 #include "platform/sql/read_session.h"
 #include "sql_fixture.h"
+#include "support/automation_test.h"
 
 namespace quillane::testing {
 namespace {
@@ -144,14 +145,24 @@ TEST(ConnectionLifetime, EachPageOfASessionReadsTheDatabaseAsItStandsWhenThePage
   EXPECT_EQ(readOnlyCall(db.connection(), count), "3");
 }
 
-TEST(ConnectionLifetime, ASessionOpensAnewAFilePutInPlaceOfTheOldOne) {
+// One call reads one file: a file moved over the path in the middle of it is refused, by a connection
+// that reads only and by one that may write, rather than read through what the session holds of the old
+// file. The next call reads the new file.
+TEST(ConnectionLifetime, ASessionRefusesAFilePutInPlaceOfTheOldOne) {
   SqlFixture db, other;
   write(other.path(), "UPDATE t_Item SET FName = 'Replaced' WHERE FItemID = 1");
-  sql::ReadSession session;
   const std::string name = "SELECT FName FROM t_Item WHERE FItemID = 1";
-  EXPECT_EQ(readOnlyCall(db.connection(), name), "Bolt");
-  std::filesystem::rename(other.path(), db.path());
+  {
+    sql::ReadSession session;
+    EXPECT_EQ(readOnlyCall(db.connection(), name), "Bolt");
+    std::filesystem::rename(other.path(), db.path());
+    const std::string refusal = "The database file '" + db.path() + "' was replaced by another file while this call read it";
+    EXPECT_TRUE(ErrorOf([&] { readOnlyCall(db.connection(), name); }).description.starts_with(refusal));
+    EXPECT_TRUE(ErrorOf([&] { db.connection().Execute(name); }).description.starts_with(refusal));
+    EXPECT_TRUE(session.FoundReplaced());
+  }
   EXPECT_EQ(readOnlyCall(db.connection(), name), "Replaced");
+  EXPECT_EQ(integrity(db.path()), "ok");
 }
 
 TEST(ConnectionLifetime, ASessionOpensAnewASchemaChangedByAnotherProgram) {
