@@ -77,18 +77,31 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A new file of the user's, created exclusively and listed for the signal handlers with no signal in
-// between: an interrupt can neither leave it behind unlisted nor remove a file of another's.
-int CreateListed(const std::string& path, int& slot) {
+// A new name of the user's, made exclusively by make (a result of -1 with errno when it cannot be) and
+// listed for the signal handlers with no signal in between: an interrupt can neither leave it behind
+// unlisted nor remove a file of another's.
+template <typename Make>
+int MakeListed(const std::string& path, int& slot, Make make) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = make();
   const int error = errno;
   if (fd >= 0) slot = List(path);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = error;
   return fd;
+}
+
+int CreateListed(const std::string& path, int& slot) {
+  return MakeListed(path, slot, [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+}
+
+// Gives the open file named opened (under /proc) the name path; 0 when it did.
+int LinkListed(const std::string& opened, const std::string& path, int& slot) {
+  return MakeListed(path, slot, [&] {
+    return ::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  });
 }
 
 }  // namespace
@@ -101,19 +114,20 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
   if (exists && !S_ISREG(existing.st_mode)) {
     file_ = std::fopen(written_.c_str(), "wb");
     if (!file_) fail(errno);
+    kind_ = Kind::Direct;
   } else {
-    const std::string base = (written.parent_path() / ("." + written.filename().string() + ".")).string();
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-      temporary_ = base + RandomSuffix();
-      fd = CreateListed(temporary_, slot_);
-      if (fd < 0 && errno != EEXIST) break;
+    const std::filesystem::path folder = written.parent_path().empty() ? "." : written.parent_path();
+    base_ = (folder / ("." + written.filename().string() + ".")).string();
+    // A file without a name until Keep: a process killed before then leaves nothing in the folder. A
+    // file system that cannot make one gets a hidden name at once, which only a handled signal removes.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      kind_ = Kind::Unnamed;
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      kind_ = Kind::Named;
+      fd = CreateNamed(-1);
     }
-    if (fd < 0) {
-      const int error = errno;
-      temporary_.clear();
-      fail(error);
-    }
+    if (fd < 0) fail(errno);
     // The target's mode goes with its content; a new file has the mode the umask gave it at open.
     if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
       const int error = errno;
@@ -128,6 +142,25 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
     }
   }
   if (encoding_ == Encoding::Utf16Le && std::fwrite("\xFF\xFE", 1, 2, file_) != 2) fail(errno);
+}
+
+int OutputFile::CreateNamed(int unnamed) {
+  // /proc names the open file for a process without the right to link a descriptor by itself.
+  const std::string opened = "/proc/self/fd/" + std::to_string(unnamed);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = base_ + RandomSuffix();
+    const int fd = unnamed < 0 ? CreateListed(temporary_, slot_) : LinkListed(opened, temporary_, slot_);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) {
+        const int error = errno;
+        temporary_.clear();
+        errno = error;
+      }
+      return fd;
+    }
+  }
+  temporary_.clear();
+  return -1;
 }
 
 OutputFile::~OutputFile() { discard(); }
@@ -146,11 +179,13 @@ void OutputFile::Keep() {
   if (!file_) fail(EBADF);
   if (std::fflush(file_) != 0) fail(errno);
   // A pipe or a device has nothing to make durable, and refuses to be asked.
-  if (!temporary_.empty() && ::fsync(::fileno(file_)) != 0) fail(errno);
+  if (kind_ != Kind::Direct && ::fsync(::fileno(file_)) != 0) fail(errno);
+  // The name it is renamed from: for the moment between the two, the only time it has one.
+  if (kind_ == Kind::Unnamed && CreateNamed(::fileno(file_)) < 0) fail(errno);
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) fail(errno);
-  if (temporary_.empty()) return;
+  if (kind_ == Kind::Direct) return;
   if (::rename(temporary_.c_str(), written_.c_str()) != 0) fail(errno);
   Unlist(slot_);
   temporary_.clear();
