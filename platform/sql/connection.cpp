@@ -87,11 +87,13 @@ void Connection::setConnString(const std::string& connectString) {
   connString_ = connectString;
 }
 
-Database& Connection::database() {
+Database& Connection::database() { return open(Database::Mode::OpenExisting); }
+
+Database& Connection::open(Database::Mode mode) {
   if (!db_) {
     const std::string path = DataSourceOf(connString_);
     ReadSession::RefuseReplaced(path);
-    db_ = std::make_unique<Database>(path, Database::Mode::OpenExisting);
+    db_ = std::make_unique<Database>(path, mode);
   }
   return *db_;
 }
@@ -111,7 +113,7 @@ void Connection::ForbidWrites() {
   // A connection that reads only may be one an earlier page of the same call kept, its statements still
   // prepared.
   if (!db_) db_ = ReadSession::TakeUp(DataSourceOf(connString_));
-  database().forbidWrites();
+  open(Database::Mode::ReadExisting).forbidWrites();
 }
 
 std::int32_t Connection::BeginTrans() {

@@ -67,7 +67,13 @@ class Statement {
 
 class Database : public ColumnCatalog {
  public:
-  enum class Mode { OpenExisting, CreateNew };
+  enum class Mode {
+    OpenExisting,
+    CreateNew,
+    // An existing file that this connection only reads (forbidWrites follows): where the storage
+    // cannot hold the log a read needs, it reads the file as it stands rather than fail.
+    ReadExisting,
+  };
 
   // Which file a path names: its device and inode.
   struct FileIdentity {
@@ -77,7 +83,7 @@ class Database : public ColumnCatalog {
   // None when nothing stands at path.
   static std::optional<FileIdentity> identityOf(const std::string& path);
 
-  // Opens the file; CreateNew refuses a file that exists, OpenExisting one that does not. A new file
+  // Opens the file; CreateNew refuses a file that exists, the others one that does not. A new file
   // starts in WAL mode (a second connection reads while an import holds its transaction) with the
   // engine's objects; an existing one is opened as it is, writing nothing, and read-only when it is
   // write-protected. Every connection gets a busy timeout and the compatibility layer's catalogue and
@@ -156,6 +162,9 @@ class Database : public ColumnCatalog {
 
  private:
   void open(const std::string& uri, int flags);
+  void reopenImmutable();
+  // Everything a connection gets once the file is open; leaves the handle open when it raises.
+  void configure(Mode mode);
   static int noteStatement(unsigned, void* self, void* stmt, void*);
   int schemaVersion();
 

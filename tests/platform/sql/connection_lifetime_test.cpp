@@ -4,10 +4,13 @@
 // connection that may write is never kept.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/sql/database.h"
@@ -124,6 +127,50 @@ TEST(ConnectionLifetime, NothingOfTheFileIsHeldBetweenCalls) {
     EXPECT_EQ(CStr(dropped.GetAnyRecordSet("SELECT COUNT(*) FROM t_Item")->Value(std::size_t{0})), "3");
   }
   EXPECT_FALSE(besideTheFile()) << "after a dropped connection";
+}
+
+// Storage that cannot hold the log and shared-memory index a first read makes beside a WAL file (full,
+// here a file size limit): a connection that only reads reads the file as it stands, one that may
+// write fails with the storage's own error, and neither leaves anything beside the file.
+TEST(ConnectionLifetime, StorageThatCannotHoldTheLogGetsNothingBesideTheFile) {
+  SqlFixture db;
+  enum Outcome { Read = 10, FailedAsStorage, Other };
+  auto inChild = [&](const std::function<Outcome(sql::Connection&)>& call) {
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::signal(SIGXFSZ, SIG_IGN);
+      Outcome outcome = Other;
+      try {
+        sql::Connection c;
+        c.setConnString(db.connectString());
+        outcome = call(c);
+      } catch (const AutomationError& e) {
+        outcome = e.number == static_cast<std::int32_t>(sql::OleDbError::StorageFull) ||
+                          e.number == static_cast<std::int32_t>(sql::OleDbError::StorageIOFault)
+                      ? FailedAsStorage
+                      : Other;
+      }
+      _exit(outcome);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto besideTheFile = [&] {
+    return std::filesystem::exists(db.path() + "-wal") || std::filesystem::exists(db.path() + "-shm");
+  };
+  EXPECT_EQ(inChild([](sql::Connection& c) { return readOnlyCall(c, "SELECT COUNT(*) FROM t_Item") == "3" ? Read : Other; }),
+            Read);
+  EXPECT_FALSE(besideTheFile()) << "after a read";
+  EXPECT_EQ(inChild([](sql::Connection& c) {
+              c.Execute("UPDATE t_Item SET FName = 'Written' WHERE FItemID = 1");
+              return Other;
+            }),
+            FailedAsStorage);
+  EXPECT_FALSE(besideTheFile()) << "after a write";
+  EXPECT_EQ(readOnlyCall(db.connection(), "SELECT FName FROM t_Item WHERE FItemID = 1"), "Bolt");
 }
 
 TEST(ConnectionLifetime, EachPageOfASessionReadsTheDatabaseAsItStandsWhenThePageStarts) {
