@@ -87,7 +87,12 @@ void Connection::setConnString(const std::string& connectString) {
   connString_ = connectString;
 }
 
-Database& Connection::database() { return open(Database::Mode::OpenExisting); }
+Database& Connection::database() {
+  // Within a call that reads, a connection that could write is there for reads too (the rights, the
+  // item classes): on storage that cannot hold the log it reads the file as it stands, as one that
+  // only reads does.
+  return open(ReadSession::Active() ? Database::Mode::ReadExisting : Database::Mode::OpenExisting);
+}
 
 Database& Connection::open(Database::Mode mode) {
   if (!db_) {

@@ -27,6 +27,8 @@ void ReadSession::refuseReplaced(const std::string& path) {
                                             "stops rather than take the two files for one.");
 }
 
+bool ReadSession::Active() { return outermost != nullptr; }
+
 void ReadSession::RefuseReplaced(const std::string& path) {
   if (outermost) outermost->refuseReplaced(path);
 }

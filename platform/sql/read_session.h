@@ -51,6 +51,8 @@ class ReadSession {
   // write as well, which would otherwise open the new file through what the kept connection holds of
   // the old one (see above).
   static void RefuseReplaced(const std::string& path);
+  // Whether a session is under way on this thread: the call is one that reads.
+  static bool Active();
   // Ends a connection whose Connection is done with it and rolled back what it left open: kept by this
   // thread's session when it is read-only and its commits are on the disk, else closed.
   static void Close(std::unique_ptr<Database> db) noexcept;

@@ -30,8 +30,10 @@ struct PendingSlot {
   char path[PATH_MAX];
 };
 constexpr int kFree = 0, kFilling = 1, kListed = 2;
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 PendingSlot pending[16];
+
+std::atomic<bool> keepNoMore{false};
 
 int List(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
@@ -177,6 +179,7 @@ void OutputFile::Write(std::string_view text) {
 
 void OutputFile::Keep() {
   if (!file_) fail(EBADF);
+  if (keepNoMore.load()) fail(EINTR);
   if (std::fflush(file_) != 0) fail(errno);
   // A pipe or a device has nothing to make durable, and refuses to be asked.
   if (kind_ != Kind::Direct && ::fsync(::fileno(file_)) != 0) fail(errno);
@@ -195,6 +198,8 @@ void OutputFile::RemoveUnkept() noexcept {
   for (PendingSlot& slot : pending)
     if (slot.state.load() == kListed) ::unlink(slot.path);
 }
+
+void OutputFile::KeepNoMore() noexcept { keepNoMore.store(true); }
 
 void OutputFile::fail(int error) {
   discard();

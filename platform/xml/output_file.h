@@ -41,6 +41,10 @@ class OutputFile {
   // Removes every temporary file of this process not yet kept. Async-signal-safe: for a host's handler
   // of SIGINT or SIGTERM, which then ends the process.
   static void RemoveUnkept() noexcept;
+  // From now on Keep puts no file of this process in its target's place: it raises as a write that was
+  // interrupted does, and the target stays as it was. Async-signal-safe: for a host's handler that lets
+  // the call it interrupts end as a cancelled call does, which would keep what the call wrote so far.
+  static void KeepNoMore() noexcept;
 
  private:
   [[noreturn]] void fail(int error);

@@ -7,6 +7,7 @@
 #include "exchange/mdlLanguage.h"
 #include "platform/automation/automation.h"
 #include "tools/quillane/commands.h"
+#include "tools/quillane/interrupt.h"
 #include "tools/quillane/language.h"
 #include "tools/quillane/options.h"
 #include "tools/quillane/roads.h"
@@ -49,12 +50,13 @@ int Run(int argc, char** argv) {
 }  // namespace quillane::cli
 
 int main(int argc, char** argv) {
+  int status = 1;
   try {
-    return quillane::cli::Run(argc, argv);
+    status = quillane::cli::Run(argc, argv);
   } catch (const quillane::AutomationError& e) {
     std::cerr << "quillane: " << e.description << '\n';
   } catch (const std::exception& e) {
     std::cerr << "quillane: " << e.what() << '\n';
   }
-  return 1;
+  return quillane::cli::EndOfInterruptedRun(status);
 }
