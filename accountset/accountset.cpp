@@ -39,8 +39,8 @@ void CreateEmpty(const std::string& path) {
   create(path, [](sql::Database&) {});
 }
 
-void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind) {
-  create(path, [itemsPerClass, kind](sql::Database& db) { FillSample(db, itemsPerClass, kind); });
+void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress) {
+  create(path, [&](sql::Database& db) { FillSample(db, itemsPerClass, kind, progress); });
 }
 
 }  // namespace quillane::accountset

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quillane::accountset {
@@ -28,6 +29,9 @@ enum class Kind {
 // set has, itemsPerClass detail items spread over groups, with their detail rows; bar codes of the
 // materials; deletion keys; and a few records of each kind that item fields link to. The rows, their
 // UUIDs included, depend on itemsPerClass and the kind only, so two calls make the same data.
-void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind = Kind::Industrial);
+// progress, when given, is called as the classes fill: the steps done of all the steps.
+using SampleProgress = std::function<void(std::int32_t done, std::int32_t total)>;
+void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind = Kind::Industrial,
+                  const SampleProgress& progress = {});
 
 }  // namespace quillane::accountset

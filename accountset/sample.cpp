@@ -80,7 +80,7 @@ void writeLinkTargets(sql::Database& db) {
 
 }  // namespace
 
-void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind) {
+void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress) {
   writeLinkTargets(db);
   // The classes of the exchange and their detail tables, as the account set lists them; units of
   // measure (7) are link targets above. A commercial account set keeps no records of cost accounting
@@ -89,6 +89,12 @@ void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind) {
   sql::Rowset classes = db.query(std::string("SELECT FItemClassID, FName, FSQLTableName FROM t_ItemClass WHERE "
                                              "FItemClassID <> 7") + kindsClasses + " ORDER BY FItemClassID");
   ItemWriter items(db);
+  // Each class of items is a step, the custom classes one more, the rest (own columns, assist types) the last.
+  const auto steps = static_cast<std::int32_t>(classes.rows.size()) + 2;
+  std::int32_t done = 0;
+  auto step = [&] {
+    if (progress) progress(++done, steps);
+  };
   for (const Row& c : classes.rows) {
     const std::string detailTable = CStr(c[2]);
     std::unique_ptr<sql::Statement> detail;
@@ -100,11 +106,14 @@ void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind) {
       if (detail)
         Insert(db, *detail, {Variant(d.id), Variant(d.parent), Variant(d.number), Variant(d.name), Variant(d.shortNumber)});
     });
+    step();
   }
   // The custom classes first: materials name one of them as their class of auxiliary properties.
   WriteSampleItemClasses(db, items, itemsPerClass, kind);
+  step();
   FillOwnColumns(db);
   WriteSampleAssistTypes(db);
+  step();
 }
 
 }  // namespace quillane::accountset

@@ -277,8 +277,11 @@ const DispatchTable& clsDataKey::dispatchTable() const {
   static const DispatchTable table =
       DispatchBuilder<clsDataKey>()
           .method("ExportXMLDataKey", 1, &clsDataKey::ExportXMLDataKey,
+                  Args("strPropsString", ArgName("lIO", "ItemObject"), "strXML", "lPerCount", "strTimeStamp",
+                       "strMaxTimeStamp", "strError"),
                   {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-          .method("ImportXMLDataKey", 2, &clsDataKey::ImportXMLDataKey)
+          .method("ImportXMLDataKey", 2, &clsDataKey::ImportXMLDataKey,
+                  Args("strPropsString", ArgName("lIO", "ItemObject"), "strXML", "strError"))
           .get("ErrorCount", 3, &clsDataKey::ErrorCount)
           .build();
   return table;

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kSource = "Tarnwick.clsExpImp";
 constexpr const char* kDataKeyProgID = "Quillane.clsDataKey";
 constexpr const char* kItemClassProgID = "Quillane.clsItemClass";
+// The data type argument, a Long holding an ItemObject value.
+constexpr ArgName kIO("lIO", "ItemObject");
 
 using Member = clsExpImp::Member;
 
@@ -80,6 +82,13 @@ constexpr AccessObject kAccessObjects[] = {
 }  // namespace
 
 clsExpImp::~clsExpImp() { ReleaseObjects(); }
+
+std::vector<clsExpImp::ItemObjectRoute> clsExpImp::ItemObjectRoutes() {
+  std::vector<ItemObjectRoute> routes;
+  for (const ItemObject& entry : kItemObjects)
+    routes.push_back({entry.lIO, entry.alias, kClassNames[static_cast<std::size_t>(entry.member)]});
+  return routes;
+}
 
 ObjectRef clsExpImp::CreateMember(Member member) {
   ObjectRef object =
@@ -298,34 +307,50 @@ bool clsExpImp::CheckObjectRight(std::string_view strPropsString, std::int32_t l
 }
 
 const DispatchTable& clsExpImp::dispatchTable() const {
-  static const DispatchTable table =
-      DispatchBuilder<clsExpImp>()
-          .method("Export", 1, &clsExpImp::Export, {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-          .method("Import", 2, &clsExpImp::Import, {Variant(std::int16_t{1})})
+  static const DispatchTable table = [] {
+    DispatchBuilder<clsExpImp> members;
+    members
+          .method("Export", 1, &clsExpImp::Export,
+                  Args("strPropsString", kIO, "strXML", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
+                  {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
+          .method("Import", 2, &clsExpImp::Import, Args("strPropsString", kIO, "strXML", "strError", "lSystemType"),
+                  {Variant(std::int16_t{1})})
           .let("Filter", 3, &clsExpImp::setFilter)
           .let("CheckByUUID", 4, &clsExpImp::setCheckByUUID)
           .let("AddNewOnly", 5, &clsExpImp::setAddNewOnly)
           .method("ExportXMLDataKey", 6, &clsExpImp::ExportXMLDataKey,
+                  Args("strPropsString", kIO, "strXML", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
                   {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-          .method("ImportXMLDataKey", 7, &clsExpImp::ImportXMLDataKey)
+          .method("ImportXMLDataKey", 7, &clsExpImp::ImportXMLDataKey, Args("strPropsString", kIO, "strXML", "strError"))
           .let("bProgress", 8, &clsExpImp::setbProgress)
           .method("ExportPreIOToFile", 9, &clsExpImp::ExportPreIOToFile,
+                  Args("strPropsString", kIO, "strFile", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
                   {Variant(std::int32_t{500}), Variant(""), Variant(""), Variant("")})
           .method("ImportPreIOFromFile", 10, &clsExpImp::ImportPreIOFromFile,
-                  {Variant(std::int32_t{500}), Variant("")})
+                  Args("strPropsString", kIO, "strFile", "lPerCount", "strError"), {Variant(std::int32_t{500}), Variant("")})
           .method("ExportCustIOToFile", 11, &clsExpImp::ExportCustIOToFile,
+                  Args("strPropsString", "strICName", "strFile", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
                   {Variant(std::int32_t{500}), Variant(""), Variant(""), Variant("")})
           .method("ImportCustIOFromFile", 12, &clsExpImp::ImportCustIOFromFile,
+                  Args("strPropsString", "strICName", "strFile", "lPerCount", "strError"),
                   {Variant(std::int32_t{500}), Variant("")})
-          .method("GetItemClassNames", 13, &clsExpImp::GetItemClassNames, {Variant(false), Variant("")})
-          .method("GetItemClassNamesEx", 14, &clsExpImp::GetItemClassNamesEx, {Variant(false), Variant("")})
-          .method("IsCustItemClass", 15, &clsExpImp::IsCustItemClass)
+          .method("GetItemClassNames", 13, &clsExpImp::GetItemClassNames, Args("strPropsString", "bOnlyCustomer", "strError"),
+                  {Variant(false), Variant("")})
+          .returns("TrzRecords")
+          .method("GetItemClassNamesEx", 14, &clsExpImp::GetItemClassNamesEx,
+                  Args("strPropsString", "bOnlyCustomer", "strError"), {Variant(false), Variant("")})
+          .returns("TrzRecords")
+          .method("IsCustItemClass", 15, &clsExpImp::IsCustItemClass, Args("strPropsString", "strICName"))
           .get("ErrorCount", 16, &clsExpImp::ErrorCount)
-          .method("CheckRight", 17, &clsExpImp::CheckRight)
+          .method("CheckRight", 17, &clsExpImp::CheckRight, Args("strPropsString"))
           .let("HaveInterFace", 18, &clsExpImp::setHaveInterFace)
           .let("ErrorCount", 16, &clsExpImp::setErrorCount)
           .get("ImportCounts", kImportCountsDispId, &clsExpImp::ImportCounts)
-          .build();
+          .returns("TrzRecord");
+    DeclareCommonEvents(members, kProgress, kDirtyRecord, true);
+    members.event<std::int32_t, std::int32_t, bool&>("SAXProgress", kSAXProgress, Args("lCur", "lTotal", "bCancel"));
+    return members.build();
+  }();
   return table;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/custom_class_import.h"
 #include "exchange/modFunction_import.h"
@@ -112,6 +113,15 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
 
   // Whether the props string parses and its account set's service pack can be read.
   bool CheckRight(std::string strPropsString);
+
+  // The class each ItemObject value that Export and Import accept selects, and the alias that selects it
+  // too (0: none); every other value is refused.
+  struct ItemObjectRoute {
+    std::int32_t lIO;
+    std::int32_t alias;
+    std::string_view className;
+  };
+  static std::vector<ItemObjectRoute> ItemObjectRoutes();
 
   // The item class (FItemClassID) of the data types kept in the item table, 0 for the others.
   static std::int32_t GetItemClassID(std::int32_t lIO);

@@ -90,6 +90,13 @@ ImportCounts ImportCounts::Of(const ObjectRef& object) {
 
 bool IsStorageFault(const AutomationError& e) { return storageFaultCause(e) != nullptr; }
 
+AutomationError StopAtStorageFault(const AutomationError& e, ImportCounts& counts) {
+  const char* cause = storageFaultCause(e);
+  if (!cause || !counts.stoppedBy.empty()) return e;
+  counts.stoppedBy = LoadLangString(cause);
+  return AutomationError(e.number, e.source, LoadLangString("导入因存储故障中止:") + counts.stoppedBy + " (" + e.description + ")");
+}
+
 void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL,
                      const ImportCounts& counts) {
   if (counts.stoppedBy.empty()) strError.clear();
@@ -119,11 +126,7 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
         step();
         return true;
       } catch (const AutomationError& e) {
-        if (const char* cause = storageFaultCause(e)) {
-          counts.stoppedBy = LoadLangString(cause);
-          throw AutomationError(e.number, e.source,
-                                LoadLangString("导入因存储故障中止:") + counts.stoppedBy + " (" + e.description + ")");
-        }
+        if (IsStorageFault(e)) throw StopAtStorageFault(e, counts);
         ++counts.failed;
         failed(record.get(), e);
         result = false;

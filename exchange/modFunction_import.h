@@ -68,6 +68,11 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
 // later record could be written either.
 bool IsStorageFault(const AutomationError& e);
 
+// The error that ends an import at the storage fault e: counts.stoppedBy names its cause and the
+// description says the import stopped. An error that did so already, and any other error, come back
+// as they are.
+AutomationError StopAtStorageFault(const AutomationError& e, ImportCounts& counts);
+
 // The error text of an import call that ended: the earlier records' error lines are kept before the
 // stop of a storage fault; any other error replaces them.
 void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL,

@@ -1,6 +1,6 @@
 // The interface every per-type class offers the facade and its other callers, item types and standalone
 // types alike: the two operations, the options and the count of failed records, with their dispatch
-// ids. The events Progress (id 1) and DirtyRecord (id 2) go with it.
+// ids, and its events Progress and DirtyRecord.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,24 @@
 #include "platform/automation/object.h"
 
 namespace quillane {
+
+// The events of the per-type classes' event interface.
+inline constexpr DispId kProgressEventId = 1;
+inline constexpr DispId kDirtyRecordEventId = 2;
+
+// Progress(lCur, lTotal, bCancel by reference) and DirtyRecord(ItemClassID, Counts, ContentStr, all by
+// reference), under the ids the class gives them, in the order of its event interface.
+template <class T>
+void DeclareCommonEvents(DispatchBuilder<T>& members, DispId progress, DispId dirtyRecord,
+                         bool dirtyRecordFirst = false) {
+  auto declareProgress = [&] {
+    members.template event<std::int32_t, std::int32_t, bool&>("Progress", progress, Args("lCur", "lTotal", "bCancel"));
+  };
+  if (!dirtyRecordFirst) declareProgress();
+  members.template event<std::int32_t&, std::int32_t&, std::string&>("DirtyRecord", dirtyRecord,
+                                                                      Args("ItemClassID", "Counts", "ContentStr"));
+  if (dirtyRecordFirst) declareProgress();
+}
 
 // Where HaveInterFace stands among the members: last (id 8), or third (id 3, right after Import, the
 // options and ErrorCount one id further on) as the stock places' interface has it.
@@ -23,15 +41,20 @@ inline constexpr DispId kImportCountsDispId = 40;
 //   void setFilter(std::string), setCheckByUUID(bool), setAddNewOnly(bool), setbProgress(bool),
 //        setHaveInterFace(bool); std::int32_t ErrorCount() const;
 //   std::shared_ptr<TrzRecord> ImportCounts() const (modFunction::ImportCounts::ToRecord).
-// export_ may name another member for Export (one that takes strPropsString by value).
+// export_ may name another member for Export (one that takes strPropsString by value); dirtyRecordFirst
+// declares DirtyRecord before Progress in the event interface.
 template <class T, class ExportMember = decltype(&T::Export)>
 DispatchTable PerTypeDispatchTable(ExportMember export_ = &T::Export,
-                                  HaveInterFaceSlot slot = HaveInterFaceSlot::Last) {
+                                  HaveInterFaceSlot slot = HaveInterFaceSlot::Last, bool dirtyRecordFirst = false) {
   const bool third = slot == HaveInterFaceSlot::Third;
   const DispId shift = third ? 1 : 0;
   DispatchBuilder<T> members;
-  members.method("Export", 1, export_, {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-      .method("Import", 2, &T::Import, {Variant(std::int16_t{1})});
+  members
+      .method("Export", 1, export_,
+              Args("strPropsString", "strXML", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
+              {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
+      .method("Import", 2, &T::Import, Args("strPropsString", "strXML", "strError", "lSystemType"),
+              {Variant(std::int16_t{1})});
   if (third) members.let("HaveInterFace", 3, &T::setHaveInterFace);
   members.let("Filter", 3 + shift, &T::setFilter)
       .let("CheckByUUID", 4 + shift, &T::setCheckByUUID)
@@ -39,7 +62,8 @@ DispatchTable PerTypeDispatchTable(ExportMember export_ = &T::Export,
       .let("bProgress", 6 + shift, &T::setbProgress)
       .get("ErrorCount", 7 + shift, &T::ErrorCount);
   if (!third) members.let("HaveInterFace", 8, &T::setHaveInterFace);
-  members.get("ImportCounts", kImportCountsDispId, &T::ImportCounts);
+  members.get("ImportCounts", kImportCountsDispId, &T::ImportCounts).returns("TrzRecord");
+  DeclareCommonEvents(members, kProgressEventId, kDirtyRecordEventId, dirtyRecordFirst);
   return members.build();
 }
 

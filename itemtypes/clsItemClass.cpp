@@ -7,6 +7,7 @@
 #include "exchange/modFunction_errors.h"
 #include "exchange/modFunction_sql.h"
 #include "exchange/modFunction_xml.h"
+#include "exchange/per_type_interface.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbconv.h"
 #include "platform/xml/TrzRecords.h"
@@ -112,22 +113,33 @@ bool clsItemClass::IsCustItemClass(std::string strPropsString, std::string strIC
 }
 
 const DispatchTable& clsItemClass::dispatchTable() const {
-  static const DispatchTable table =
-      DispatchBuilder<clsItemClass>()
-          .method("Export", 1, &clsItemClass::Export, {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-          .method("Import", 2, &clsItemClass::Import, {Variant(std::int16_t{1})})
+  static const DispatchTable table = [] {
+    DispatchBuilder<clsItemClass> members;
+    members
+          .method("Export", 1, &clsItemClass::Export,
+                  Args("strPropsString", "strItemClassName", "strXML", "lPerCount", "strTimeStamp", "strMaxTimeStamp",
+                       "strError"),
+                  {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
+          .method("Import", 2, &clsItemClass::Import, Args("strPropsString", "strXML", "strError", "lSystemType"),
+                  {Variant(std::int16_t{1})})
           .let("Filter", 3, &clsItemClass::setFilter)
           .let("CheckByUUID", 4, &clsItemClass::setCheckByUUID)
           .let("AddNewOnly", 5, &clsItemClass::setAddNewOnly)
           .let("bProgress", 6, &clsItemClass::setbProgress)
-          .method("GetItemClassNamesEx", 7, &clsItemClass::GetItemClassNamesEx, {Variant(false), Variant("")})
-          .method("GetItemClassNames", 8, &clsItemClass::GetItemClassNames, {Variant(false), Variant("")})
-          .method("IsCustItemClass", 9, &clsItemClass::IsCustItemClass)
-          .method("GetNameBySearch", 10, &clsItemClass::GetNameBySearch)
-          .method("GetSearchByName", 11, &clsItemClass::GetSearchByName)
+          .method("GetItemClassNamesEx", 7, &clsItemClass::GetItemClassNamesEx,
+                  Args("strPropsString", "bOnlyCustomer", "strError"), {Variant(false), Variant("")})
+          .returns("TrzRecords")
+          .method("GetItemClassNames", 8, &clsItemClass::GetItemClassNames,
+                  Args("strPropsString", "bOnlyCustomer", "strError"), {Variant(false), Variant("")})
+          .returns("TrzRecords")
+          .method("IsCustItemClass", 9, &clsItemClass::IsCustItemClass, Args("strPropsString", "strICName"))
+          .method("GetNameBySearch", 10, &clsItemClass::GetNameBySearch, Args("lSearch"))
+          .method("GetSearchByName", 11, &clsItemClass::GetSearchByName, Args("sName"))
           .get("ErrorCount", 12, &clsItemClass::ErrorCount)
-          .let("HaveInterFace", 13, &clsItemClass::setHaveInterFace)
-          .build();
+          .let("HaveInterFace", 13, &clsItemClass::setHaveInterFace);
+    DeclareCommonEvents(members, kProgress, kDirtyRecord);
+    return members.build();
+  }();
   return table;
 }
 

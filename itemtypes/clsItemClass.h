@@ -98,8 +98,9 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
 
   bool ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError);
   // One class record: its identifier, or -1 when it was skipped. Raises the library's refusal with the
-  // description of what failed.
-  std::int32_t ImportRecord(const std::shared_ptr<TrzRecord>& oRecord);
+  // description of what failed, and a storage fault as it came. strItemError: the lines of its items
+  // that failed, also when a storage fault ended them.
+  std::int32_t ImportRecord(const std::shared_ptr<TrzRecord>& oRecord, std::string& strItemError);
   // Raises the library's refusal when lItemClassID is the class of a data type that has a class of
   // its own here (customers, materials...): a class document must not change or extend it.
   void RefuseClassOfItsOwnType(std::int32_t lItemClassID);
@@ -112,8 +113,10 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
   void ImportPropertyDesc(std::int32_t lItemClassID, const std::string& strTable,
                           const std::shared_ptr<TrzRecord>& oDesc);
   void ImportAccessRights(std::int32_t lItemClassID, const std::string& strName);
+  // The items of one class through an engine made for it, counted; the lines of those that failed are
+  // appended to strItemError. A storage fault is raised once they are counted.
   void ImportItems(std::int32_t lItemClassID, const std::string& strName, const std::string& strTable,
-                   const std::shared_ptr<TrzRecords>& oItems);
+                   const std::shared_ptr<TrzRecords>& oItems, std::string& strItemError);
 
   // The engine's events.
   void oItem_CommonPacketSpecial(Arguments args);

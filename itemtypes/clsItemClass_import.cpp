@@ -67,7 +67,7 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
     modFunction::CallMember(m_oConn, "CloseConn");
     return result;
   } catch (const AutomationError& e) {
-    strError = modFunction::FormatErrInfo(e, "");
+    modFunction::ReportCallError(strError, e, "", m_itemCounts);
     modFunction::CallMemberQuietly(m_oConn, "CloseConn");
     return false;
   }
@@ -78,19 +78,29 @@ bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std:
   for (const Variant& entry : *oVector) {
     const ObjectRef* object = entry.tryAs<ObjectRef>();
     std::shared_ptr<TrzRecord> record = object ? std::dynamic_pointer_cast<TrzRecord>(*object) : nullptr;
+    auto classLine = [&](const AutomationError& e) {
+      return modFunction::ImportErrorLine(
+          LoadLangString("导入自定义核算项目记录(Number:"),
+          modFunction::RecordIdentification(modFunction::ShownText(record.get(), "Number"), modFunction::ShownText(record.get(), "Name"),
+                                            modFunction::ShownText(record.get(), "UUID")),
+          e, "");
+    };
+    std::string strItemError;
     try {
       if (!record) {
         ++m_lFailedClasses;
         throw vbError(VbError::TypeMismatch, kSource);
       }
-      ImportRecord(record);
+      ImportRecord(record, strItemError);
     } catch (const AutomationError& e) {
       result = false;
-      strError += modFunction::ImportErrorLine(
-          LoadLangString("导入自定义核算项目记录(Number:"),
-          modFunction::RecordIdentification(modFunction::ShownText(record.get(), "Number"), modFunction::ShownText(record.get(), "Name"),
-                                            modFunction::ShownText(record.get(), "UUID")),
-          e, "");
+      // A storage fault is no class's failure: it ends the import, and no later record could be written
+      // either. The items of the class that failed before it keep their lines under their class's.
+      if (modFunction::IsStorageFault(e)) {
+        if (!strItemError.empty()) strError += classLine(AutomationError(kLibraryRefusal, kSource, strItemError));
+        throw modFunction::StopAtStorageFault(e, m_itemCounts);
+      }
+      strError += classLine(e);
     }
   }
   // The batches of one file tell each clash once: a batch raises only the clashes met since the last.
@@ -106,7 +116,7 @@ bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std:
   return result;
 }
 
-std::int32_t clsItemClass::ImportRecord(const std::shared_ptr<TrzRecord>& oRecord) {
+std::int32_t clsItemClass::ImportRecord(const std::shared_ptr<TrzRecord>& oRecord, std::string& strItemError) {
   const std::string strNumber = modFunction::RecordText(*oRecord, "Number"), strName = modFunction::RecordText(*oRecord, "Name");
   std::int32_t lItemClassID = 0;
   std::string strTable;
@@ -167,9 +177,12 @@ std::int32_t clsItemClass::ImportRecord(const std::shared_ptr<TrzRecord>& oRecor
     RememberClass(*oRecord, {lItemClassID, false});
 
     if (std::shared_ptr<TrzRecords> items = oRecord->GetVector("Item"); items && items->Count() > 0)
-      ImportItems(lItemClassID, strName, strTable, items);
+      ImportItems(lItemClassID, strName, strTable, items, strItemError);
+    // The class stays; its record's error line holds the lines of the items that failed.
+    if (!strItemError.empty()) throw AutomationError(kLibraryRefusal, kSource, strItemError);
   } catch (const AutomationError& e) {
     if (open) modFunction::CallMemberQuietly(m_oConn, "RollbackTrans");
+    if (modFunction::IsStorageFault(e)) throw;
     // After the commit only items can have failed; they are counted as items. A class refused in one
     // batch of a file is refused for the file: its later batches neither try it again nor count it twice.
     if (!committed) {
@@ -211,21 +224,27 @@ const clsItemClass::DecidedClass* clsItemClass::DecidedEarlier(const TrzRecord& 
 }
 
 void clsItemClass::ImportItems(std::int32_t lItemClassID, const std::string& strName, const std::string& strTable,
-                               const std::shared_ptr<TrzRecords>& oItems) {
+                               const std::shared_ptr<TrzRecords>& oItems, std::string& strItemError) {
   CreateEngine(lItemClassID, strName, strTable);
   oItem->HaveInterFace = m_HaveInterFace;
   oItem->AddNewOnly = m_AddNewOnly;
   oItem->CheckByUUID = m_CheckByUUID;
   oItem->lSystemType = m_lSystemType;
   oItem->strPropsString = m_sPropsString;
-  std::string strItemError;
-  const bool ok = oItem->ImportVector(oItems, strItemError);
-  m_lFailedItems += oItem->ErrorCount();
-  m_ErrorCount = m_lFailedItems;
-  m_itemCounts.Add(oItem->Counts());
-  oItem.reset();
-  // The class stays; its record's error line holds the lines of the items that failed.
-  if (!ok) throw AutomationError(kLibraryRefusal, kSource, strItemError);
+  auto countItems = [&] {
+    m_lFailedItems += oItem->ErrorCount();
+    m_ErrorCount = m_lFailedItems;
+    m_itemCounts.Add(oItem->Counts());
+    oItem.reset();
+  };
+  try {
+    oItem->ImportVector(oItems, strItemError);
+  } catch (const AutomationError&) {
+    // A storage fault ends the engine's loop: the items it committed before are counted all the same.
+    countItems();
+    throw;
+  }
+  countItems();
 }
 
 void clsItemClass::RefuseClassOfItsOwnType(std::int32_t lItemClassID) {

@@ -22,7 +22,8 @@ constexpr ItemField kStockFields[] = {
 
 }  // namespace
 
-clsStock::clsStock() : ItemTypeShell(kItemClassID, FieldMap(kStockFields)) {}
+clsStock::clsStock()
+    : ItemTypeShell(kItemClassID, FieldMap(kStockFields), PropsString::ByReference, EventOrder::DirtyRecordFirst) {}
 
 QUILLANE_REGISTER_CLASS("Quillane.clsStock", clsStock)
 

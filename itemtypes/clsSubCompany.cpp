@@ -35,7 +35,8 @@ constexpr ItemField kSubCompanyFields[] = {
 
 }  // namespace
 
-clsSubCompany::clsSubCompany() : ItemTypeShell(kItemClassID, FieldMap(kSubCompanyFields)) {}
+clsSubCompany::clsSubCompany()
+    : ItemTypeShell(kItemClassID, FieldMap(kSubCompanyFields), PropsString::ByReference, EventOrder::DirtyRecordFirst) {}
 
 QUILLANE_REGISTER_CLASS("Quillane.clsSubCompany", clsSubCompany)
 

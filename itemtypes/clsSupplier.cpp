@@ -70,7 +70,8 @@ constexpr ItemField kSupplierFields[] = {
 
 }  // namespace
 
-clsSupplier::clsSupplier() : ItemTypeShell(kItemClassID, FieldMap(kSupplierFields)) {}
+clsSupplier::clsSupplier()
+    : ItemTypeShell(kItemClassID, FieldMap(kSupplierFields), PropsString::ByReference, EventOrder::DirtyRecordFirst) {}
 
 QUILLANE_REGISTER_CLASS("Quillane.clsSupplier", clsSupplier)
 

@@ -30,7 +30,8 @@ constexpr ItemField kWorkCenterFields[] = {
 
 }  // namespace
 
-clsWorkCenter::clsWorkCenter() : ItemTypeShell(kItemClassID, FieldMap(kWorkCenterFields)) {}
+clsWorkCenter::clsWorkCenter()
+    : ItemTypeShell(kItemClassID, FieldMap(kWorkCenterFields), PropsString::ByReference, EventOrder::DirtyRecordFirst) {}
 
 QUILLANE_REGISTER_CLASS("Quillane.clsWorkCenter", clsWorkCenter)
 

@@ -7,8 +7,8 @@
 
 namespace quillane {
 
-ItemTypeShell::ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsString props)
-    : fields_(std::move(fields)), props_(props) {
+ItemTypeShell::ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsString props, EventOrder events)
+    : fields_(std::move(fields)), props_(props), events_(events) {
   oItem->ItemClassID = lItemClassID;
   // The engine lives exactly as long as this object, so its sink may hold this object's address.
   oItem->Advise([this](std::string_view, DispId id, Arguments args) {
@@ -49,10 +49,13 @@ void ItemTypeShell::oItem_CommonImportSpecial(Arguments args) {
 }
 
 const DispatchTable& ItemTypeShell::dispatchTable() const {
-  // The two interfaces differ only in how Export takes its props string.
+  // The interfaces differ only in how Export takes its props string and in the order of the events.
   static const DispatchTable byReference = PerTypeDispatchTable<ItemTypeShell>(&ItemTypeShell::Export);
+  static const DispatchTable dirtyRecordFirst =
+      PerTypeDispatchTable<ItemTypeShell>(&ItemTypeShell::Export, HaveInterFaceSlot::Last, true);
   static const DispatchTable byValue = PerTypeDispatchTable<ItemTypeShell>(&ItemTypeShell::ExportPropsByValue);
-  return props_ == PropsString::ByValue ? byValue : byReference;
+  if (props_ == PropsString::ByValue) return byValue;
+  return events_ == EventOrder::DirtyRecordFirst ? dirtyRecordFirst : byReference;
 }
 
 }  // namespace quillane

@@ -46,7 +46,10 @@ class ItemTypeShell : public AutomationObject {
  protected:
   // How Export takes strPropsString from a late-bound caller.
   enum class PropsString { ByReference, ByValue };
-  ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsString props = PropsString::ByReference);
+  // Which event the event interface declares first (the dispatch ids are the same either way).
+  enum class EventOrder { ProgressFirst, DirtyRecordFirst };
+  ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsString props = PropsString::ByReference,
+                EventOrder events = EventOrder::ProgressFirst);
 
  private:
   bool ExportPropsByValue(std::string strPropsString, std::string& strXML, std::int32_t lPerCount,
@@ -62,6 +65,7 @@ class ItemTypeShell : public AutomationObject {
   // The export gates of the running Export call, judged at its first record; none between calls.
   std::optional<std::vector<bool>> exportGates_;
   PropsString props_;
+  EventOrder events_;
 };
 
 }  // namespace quillane

@@ -2,9 +2,10 @@
 #include <string>
 
 #include "accountset/accountset.h"
-#include "platform/automation/factory.h"
+#include "exchange/modFunction_connection.h"
 #include "registration/c_guard.h"
 #include "registration/c_handles.h"
+#include "registration/c_object_creation.h"
 #include "registration/c_variant.h"
 
 namespace quillane::capi {
@@ -27,6 +28,14 @@ const char* RequiredText(const char* text) { return &Required(text); }
 
 void ClearLastError() { lastError() = LastError{}; }
 
+ObjectRef CreateByProgID(std::string_view progID) { return modFunction::CreateObjectEx(progID, "", true); }
+
+void RefuseProgID(std::string_view progID) {
+  AutomationError error = vbError(VbError::CannotCreateObject);
+  error.description += " -- " + std::string(progID);
+  throw error;
+}
+
 void SetLastError(std::int32_t number, std::string source, std::string description) {
   lastError() = LastError{number, std::move(source), std::move(description)};
 }
@@ -46,7 +55,7 @@ quillane_result quillane_create_object(const char* prog_id, quillane_object** ob
   return Guarded([&] {
     quillane_object*& out = Required(object);
     out = nullptr;
-    out = NewObjectHandle(CreateObject(RequiredText(prog_id)));
+    out = NewObjectHandle(CreateByProgID(RequiredText(prog_id)));
     return QUILLANE_S_OK;
   });
 }

@@ -1,10 +1,10 @@
 // The four entry points of an in-process server, over the table of public classes and the registry
 // file. quillane.h says what each one does on a platform without a COM runtime.
-#include "platform/automation/factory.h"
 #include "platform/automation/vbtext.h"
 #include "platform/registry/registry.h"
 #include "registration/c_guard.h"
 #include "registration/c_handles.h"
+#include "registration/c_object_creation.h"
 #include "registration/public_classes.h"
 
 using namespace quillane;
@@ -72,7 +72,7 @@ quillane_result quillane_factory_create_instance(quillane_class_factory* factory
     const std::string progID = ProgIDOf(&Required(factory));
     quillane_object*& out = Required(object);
     out = nullptr;
-    out = NewObjectHandle(CreateObject(progID));
+    out = NewObjectHandle(CreateByProgID(progID));
     return QUILLANE_S_OK;
   });
 }

@@ -174,11 +174,15 @@ bool clsAuxProp::Import(std::string& strPropsString, std::string strXML, std::st
 }
 
 const DispatchTable& clsAuxProp::dispatchTable() const {
-  static const DispatchTable table =
-      DispatchBuilder<clsAuxProp>()
-          .method("Export", 1, &clsAuxProp::Export, {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
-          .method("Import", 2, &clsAuxProp::Import, {Variant(std::int16_t{1})})
-          .method("GetDataSet", 3, &clsAuxProp::GetDataSet)
+  static const DispatchTable table = [] {
+    DispatchBuilder<clsAuxProp> members;
+    members
+          .method("Export", 1, &clsAuxProp::Export,
+                  Args("strPropsString", "strXML", "lPerCount", "strTimeStamp", "strMaxTimeStamp", "strError"),
+                  {Variant(std::int32_t{100}), Variant(""), Variant(""), Variant("")})
+          .method("Import", 2, &clsAuxProp::Import, Args("strPropsString", "strXML", "strError", "lSystemType"),
+                  {Variant(std::int16_t{1})})
+          .method("GetDataSet", 3, &clsAuxProp::GetDataSet, Args(ArgName("vect", "TrzRecords")))
           .let("Filter", 4, &clsAuxProp::setFilter)
           .let("CheckByUUID", 5, &clsAuxProp::setCheckByUUID)
           .let("AddNewOnly", 6, &clsAuxProp::setAddNewOnly)
@@ -186,9 +190,13 @@ const DispatchTable& clsAuxProp::dispatchTable() const {
           .get("ErrorCount", 8, &clsAuxProp::ErrorCount)
           .let("HaveInterFace", 9, &clsAuxProp::setHaveInterFace)
           .get("oExpImp", 10, &clsAuxProp::oExpImp)
+          .returns("clsExpImp")
           .set("oExpImp", 10, &clsAuxProp::setoExpImp)
           .get("ImportCounts", kImportCountsDispId, &clsAuxProp::ImportCounts)
-          .build();
+          .returns("TrzRecord");
+    DeclareCommonEvents(members, kProgress, kDirtyRecord);
+    return members.build();
+  }();
   return table;
 }
 

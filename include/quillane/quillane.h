@@ -2,8 +2,10 @@
  *
  * A program creates a public class by its ProgID ("Quillane.clsDepartment"), sets and gets its
  * properties and calls its members by name with an array of variants, receives its events through a
- * callback, and releases it. Members are bound late, exactly as an automation client binds them, so
- * what a class offers is its own documentation's list of members, arguments and events.
+ * callback, and releases it. Members are bound late, exactly as an automation client binds them. What
+ * each class offers (its members with their dispatch ids, arguments and results, and its events) is
+ * what quillane_describe_class gives, and what reference.md beside this header lists, with the
+ * ItemObject values, the errors a caller meets and an example of each road.
  *
  * Threads. Objects live in the thread (apartment) that created them: use an object, its variants and
  * its callbacks on that thread only. Different threads may each use objects of their own.
@@ -48,8 +50,10 @@ typedef int32_t quillane_result;
 #define QUILLANE_S_FALSE ((quillane_result)1)
 /* The member or the class raised an automation error; see quillane_last_error_*. */
 #define QUILLANE_E_EXCEPTION ((quillane_result)0x80020009)
-/* A null pointer, an unknown variant type or another argument the function cannot take. */
+/* An argument the function cannot take: an unknown variant type, a Decimal text it cannot read, an
+ * unknown cookie, a negative count. */
 #define QUILLANE_E_INVALIDARG ((quillane_result)0x80070057)
+/* A null pointer where the function needs one (error 5 as the last error). */
 #define QUILLANE_E_POINTER ((quillane_result)0x80004003)
 /* A handle that has been released or that the library never gave out (the error's number is this code). */
 #define QUILLANE_E_HANDLE ((quillane_result)0x80070006)
@@ -73,7 +77,8 @@ QUILLANE_API const char* quillane_last_error_description(void);
 typedef struct quillane_object quillane_object;
 
 /* Creates the public class registered under prog_id (compared without regard to case). A class that is
- * not part of this build fails with QUILLANE_E_EXCEPTION and error 429. */
+ * not part of this build fails with QUILLANE_E_EXCEPTION and error 429, whose description is
+ * "ActiveX component can't create object -- " and the ProgID. */
 QUILLANE_API quillane_result quillane_create_object(const char* prog_id, quillane_object** object);
 /* Releases a handle and the callbacks advised through it. A null handle is ignored; a handle released
  * before is QUILLANE_E_HANDLE. */
@@ -210,6 +215,86 @@ QUILLANE_API quillane_result quillane_advise(quillane_object* object, quillane_e
                                              void* user_data, uint32_t* cookie);
 /* Ends a connection made through this handle; an unknown cookie is QUILLANE_E_INVALIDARG. */
 QUILLANE_API quillane_result quillane_unadvise(quillane_object* object, uint32_t cookie);
+
+/* ---- The type library: what the public classes offer ---- */
+
+/* The ItemObject enumeration: the data type a caller passes as lIO to clsExpImp's Export, Import,
+ * ExportXMLDataKey, ImportXMLDataKey, ExportPreIOToFile and ImportPreIOFromFile. Which values each
+ * member accepts is in reference.md (the facade refuses lRemark and lCustItemClass: custom classes
+ * travel through ExportCustIOToFile, ImportCustIOFromFile and Quillane.clsItemClass). */
+#define QUILLANE_ITEM_OBJECTS(X)                                                                         \
+  X(lAccount, 1) X(lAssist, 2) X(lCurrency, 3) X(lMeasureUnit, 4) X(lCustomer, 5) X(lDepartment, 6)     \
+  X(lEmployee, 7) X(lMaterial, 8) X(lStock, 9) X(lRemark, 10) X(lSupplier, 11) X(lSonCompany, 12)      \
+  X(lWorkCenter, 13) X(lcbCostObj, 14) X(lcbCostItem, 15) X(lcbExpense, 16) X(lcbService, 17) X(lFee, 18) \
+  X(lVoucherGroup, 19) X(lAuxProp, 20) X(lCashFlowItem, 21) X(lSettle, 22) X(lCustItemClass, 23)        \
+  X(lStockPalce, 24)
+#define QUILLANE_ITEM_OBJECT_CONSTANT(name, value) QUILLANE_##name = value,
+typedef enum quillane_item_object { QUILLANE_ITEM_OBJECTS(QUILLANE_ITEM_OBJECT_CONSTANT) } quillane_item_object;
+#undef QUILLANE_ITEM_OBJECT_CONSTANT
+
+/* How a member is reached: the kinds of quillane_call (a method, or a property get with arguments)
+ * and of quillane_get_property / quillane_set_property (get; let for a value, set for an object). */
+typedef enum quillane_member_kind {
+  QUILLANE_MEMBER_METHOD = 1,
+  QUILLANE_MEMBER_GET = 2,
+  QUILLANE_MEMBER_LET = 4,
+  QUILLANE_MEMBER_SET = 8
+} quillane_member_kind;
+
+/* One argument of a member or an event, in the order of the call. type is its automation type:
+ * "String", "Long" (int32), "Integer" (int16), "Boolean", "Double", "Variant" (any), "ItemObject" (a
+ * Long holding a quillane_item_object value), "TrzRecords" or "TrzRecord" (the collections, read with
+ * Item, Count and Key), "Object" or a class name. A by-reference argument of a member is written back
+ * into the caller's array; one of an event is what the callback may assign. An optional argument may
+ * be left out at the end of the call and then takes default_text as its value, in the type
+ * default_type ("" is the empty text). */
+typedef struct quillane_parameter_info {
+  const char* name;
+  const char* type;
+  int by_reference;
+  int optional;
+  const char* default_text; /* NULL unless optional */
+  quillane_vartype default_type;
+} quillane_parameter_info;
+
+typedef struct quillane_member_info {
+  const char* name;
+  int32_t dispatch_id;
+  quillane_member_kind kind;
+  const quillane_parameter_info* parameters; /* a let or set property takes one, "value" */
+  size_t parameter_count;
+  const char* result_type; /* "" when the member returns nothing */
+} quillane_member_info;
+
+typedef struct quillane_event_info {
+  const char* name;
+  int32_t dispatch_id; /* as the event callback receives it */
+  const quillane_parameter_info* parameters;
+  size_t parameter_count;
+} quillane_event_info;
+
+/* A public class as a type library describes it: its ProgID and class name, its class identifier and
+ * those of its dispatch and event interfaces ("" where none was assigned), its members in the order of
+ * its dispatch interface and its events in the order of its event interface. */
+typedef struct quillane_class_info {
+  const char* prog_id;
+  const char* class_name;
+  const char* class_id;
+  const char* dispatch_interface_id;
+  const char* event_interface_id;
+  const quillane_member_info* members;
+  size_t member_count;
+  const quillane_event_info* events;
+  size_t event_count;
+} quillane_class_info;
+
+/* The ProgIDs of the public classes this build carries, *count of them. The texts and the array stay
+ * valid while the library is loaded. */
+QUILLANE_API quillane_result quillane_public_classes(const char* const** prog_ids, size_t* count);
+/* The description of the public class registered under prog_id (compared without regard to case),
+ * valid while the library is loaded; safe from any thread. A ProgID of no public class fails with
+ * QUILLANE_E_EXCEPTION and error 429, as quillane_create_object does. */
+QUILLANE_API quillane_result quillane_describe_class(const char* prog_id, const quillane_class_info** info);
 
 /* ---- Utility for callers and demos ---- */
 

@@ -1,12 +1,21 @@
 #include "platform/automation/object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/automation/vbtext.h"
 
 namespace quillane {
 
 void DispatchTable::add(Member member) { members_.push_back(std::move(member)); }
+
+void DispatchTable::addEvent(Event event) { events_.push_back(std::move(event)); }
+
+const Event* DispatchTable::findEvent(DispId id) const {
+  for (const Event& e : events_)
+    if (e.id == id) return &e;
+  return nullptr;
+}
 
 const Member* DispatchTable::find(std::string_view name, InvokeKind kind) const {
   for (const Member& m : members_)
@@ -68,6 +77,12 @@ void AutomationObject::Unadvise(SinkCookie cookie) {
 }
 
 void AutomationObject::RaiseEvent(std::string_view event, DispId id, Arguments args) {
+  if (const auto& declared = dispatchTable().events(); !declared.empty()) {
+    const Event* e = dispatchTable().findEvent(id);
+    if (!e || e->name != event || e->parameters.size() != args.size())
+      throw std::logic_error(className() + " raises " + std::string(event) + " (" + std::to_string(id) + ", " +
+                             std::to_string(args.size()) + " arguments), which its event interface does not declare");
+  }
   // A sink may unadvise itself or others, or release this object, while the event runs.
   auto self = weak_from_this().lock();
   std::vector<Sink> current = sinks_;

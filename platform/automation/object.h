@@ -25,24 +25,57 @@ enum class InvokeKind : int { Method = 1, Get = 2, Let = 4, Set = 8 };
 using Arguments = std::span<Variant>;
 using Invoker = std::function<Variant(AutomationObject&, Arguments)>;
 
+// One argument of a member or an event as a caller reads it in the class's description: its name, its
+// automation type ("String", "Long", "ItemObject", "TrzRecords"...), whether it is passed by reference,
+// and for an optional one the value it takes when left out.
+struct Parameter {
+  std::string name;
+  std::string type;
+  bool byRef = false;
+  std::optional<Variant> defaultValue;
+};
+
+// What a member takes and gives back. Members that reach past the classes' own interfaces (the
+// components' stand-ins) may leave it undescribed; a public class describes every member.
+struct Signature {
+  std::vector<Parameter> parameters;
+  std::string result;  // the result's automation type; empty when the member returns nothing
+  bool described = false;
+};
+
 struct Member {
   std::string name;
   DispId id;
   InvokeKind kind;
   Invoker invoke;
+  Signature signature;
 };
 
-// The members of one public class, declared once. Names compare without regard to case.
+// An event of the class's event interface: what its sinks receive.
+struct Event {
+  std::string name;
+  DispId id;
+  std::vector<Parameter> parameters;
+};
+
+// The members of one public class, declared once, and its events. Names compare without regard to case.
 class DispatchTable {
  public:
   void add(Member member);
+  void addEvent(Event event);
   const Member* find(std::string_view name, InvokeKind kind) const;
   const Member* find(DispId id, InvokeKind kind) const;
   std::optional<DispId> idOf(std::string_view name) const;
   const std::vector<Member>& members() const { return members_; }
+  // In the order of the event interface.
+  const std::vector<Event>& events() const { return events_; }
+  const Event* findEvent(DispId id) const;
+  // The member added last, for a builder that describes it after adding it.
+  Member& lastMember() { return members_.back(); }
 
  private:
   std::vector<Member> members_;
+  std::vector<Event> events_;
 };
 
 class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
@@ -68,7 +101,9 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
   void Let(std::string_view name, Variant value);
   void Set(std::string_view name, ObjectRef value);
 
-  // Events. A sink sees every event the object raises, with the arguments by reference: what it assigns
+  // Events. A class whose table describes events raises those alone, each with its id and its number of
+  // arguments; raising another is a fault of the class (std::logic_error), so that what a caller reads
+  // of its events is what its sinks receive. A sink sees every event the object raises, with the arguments by reference: what it assigns
   // travels back to the raiser. Sinks run synchronously, in the order they were advised; a sink may
   // advise or unadvise during an event.
   using EventSink = std::function<void(std::string_view event, DispId id, Arguments args)>;

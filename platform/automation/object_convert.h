@@ -1,4 +1,5 @@
-// How a member's C++ parameter and result types map to Variants (included by object.h).
+// How a member's C++ parameter and result types map to Variants, and the automation type each one is
+// described as (included by object.h).
 #pragma once
 
 #include <cstdint>
@@ -12,31 +13,37 @@ namespace quillane {
 
 template <>
 struct VariantConvert<Variant> {
+  static constexpr const char* kTypeName = "Variant";
   static Variant from(const Variant& v) { return v; }
   static Variant to(const Variant& v) { return v; }
 };
 template <>
 struct VariantConvert<std::string> {
+  static constexpr const char* kTypeName = "String";
   static std::string from(const Variant& v) { return CStr(v); }
   static Variant to(const std::string& s) { return Variant(s); }
 };
 template <>
 struct VariantConvert<bool> {
+  static constexpr const char* kTypeName = "Boolean";
   static bool from(const Variant& v) { return CBool(v); }
   static Variant to(bool b) { return Variant(b); }
 };
 template <>
 struct VariantConvert<std::int16_t> {
+  static constexpr const char* kTypeName = "Integer";
   static std::int16_t from(const Variant& v) { return CInt(v); }
   static Variant to(std::int16_t i) { return Variant(i); }
 };
 template <>
 struct VariantConvert<std::int32_t> {
+  static constexpr const char* kTypeName = "Long";
   static std::int32_t from(const Variant& v) { return CLng(v); }
   static Variant to(std::int32_t l) { return Variant(l); }
 };
 template <>
 struct VariantConvert<double> {
+  static constexpr const char* kTypeName = "Double";
   static double from(const Variant& v) { return CDbl(v); }
   static Variant to(double d) { return Variant(d); }
 };
@@ -44,6 +51,8 @@ struct VariantConvert<double> {
 template <class T>
   requires std::is_base_of_v<AutomationObject, T>
 struct VariantConvert<std::shared_ptr<T>> {
+  // What class a member wants is its description's to say (DispatchBuilder::returns, TypedArg).
+  static constexpr const char* kTypeName = "Object";
   static std::shared_ptr<T> from(const Variant& v) {
     if (v.isEmpty()) return nullptr;
     if (const ObjectRef* o = v.tryAs<ObjectRef>(); o && !*o) return nullptr;

@@ -80,23 +80,29 @@ const DispatchTable& TrzRecord::dispatchTable() const {
       DispatchBuilder<TrzRecord>()
           .raw("Item", 0, InvokeKind::Get,
                [](TrzRecord& r, Arguments a) { return r.Item(CStr(argument(a, 0, 1))); })
+          .signature<Variant, std::string>(Args("Key"))
           .raw("SetValue", 1, InvokeKind::Method,
                [](TrzRecord& r, Arguments a) {
                  r.SetValue(CStr(argument(a, 0, 2)), argument(a, 1, 2));
                  return Variant();
                })
+          .signature<void, std::string, Variant>(Args("Key", "Value"))
           .raw("SetObject", 2, InvokeKind::Method,
                [](TrzRecord& r, Arguments a) {
                  r.SetObject(CStr(argument(a, 0, 2)), fromVariant<ObjectRef>(argument(a, 1, 2)));
                  return Variant();
                })
+          .signature<void, std::string, ObjectRef>(Args("Key", "Value"))
           .raw("Exists", 3, InvokeKind::Method,
                [](TrzRecord& r, Arguments a) { return Variant(r.Exists(CStr(argument(a, 0, 1)))); })
+          .signature<bool, std::string>(Args("Key"))
           .raw("GetValue", 4, InvokeKind::Method,
                [](TrzRecord& r, Arguments a) { return r.GetValue(CStr(argument(a, 0, 2)), argument(a, 1, 2)); })
+          .signature<Variant, std::string, Variant>(Args("Key", "Default"))
           .get("Count", 5, &TrzRecord::Count)
           .raw("Key", 6, InvokeKind::Get,
                [](TrzRecord& r, Arguments a) { return Variant(r.Key(CLng(argument(a, 0, 1)))); })
+          .signature<std::string, std::int32_t>(Args("Index"))
           .build();
   return table;
 }

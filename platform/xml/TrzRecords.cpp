@@ -20,12 +20,14 @@ const DispatchTable& TrzRecords::dispatchTable() const {
       DispatchBuilder<TrzRecords>()
           .raw("Item", 0, InvokeKind::Get,
                [](TrzRecords& v, Arguments a) { return v.Item(CLng(argument(a, 0, 1))); })
+          .signature<Variant, std::int32_t>(Args("Index"))
           .get("Count", 1, &TrzRecords::Count)
           .raw("Add", 2, InvokeKind::Method,
                [](TrzRecords& v, Arguments a) {
                  v.Add(argument(a, 0, 1));
                  return Variant();
                })
+          .signature<void, Variant>(Args("Item"))
           .build();
   return table;
 }

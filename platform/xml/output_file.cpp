@@ -113,7 +113,14 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
   written_ = written.string();
   struct stat existing {};
   const bool exists = ::stat(written_.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  // A pipe or a device is written where it is. Asked by the name given, the kernel follows links that
+  // name no file in the tree: /dev/stdout on a pipe ends at "pipe:[N]", which no path reaches.
+  struct stat named {};
+  if (::stat(target_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
+    file_ = std::fopen(target_.c_str(), "wb");
+    if (!file_) fail(errno);
+    kind_ = Kind::Direct;
+  } else if (exists && !S_ISREG(existing.st_mode)) {
     file_ = std::fopen(written_.c_str(), "wb");
     if (!file_) fail(errno);
     kind_ = Kind::Direct;
@@ -129,7 +136,14 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
       kind_ = Kind::Named;
       fd = CreateNamed(-1);
     }
-    if (fd < 0) fail(errno);
+    if (fd < 0) {
+      const int error = errno;
+      // A folder that is there but makes no new file (/proc, /sys) would read as a missing one.
+      std::error_code ec;
+      if (error == ENOENT && std::filesystem::is_directory(folder, ec))
+        fail(error, ComponentText("这个文件夹不能建立新文件：") + written.parent_path().string());
+      fail(error);
+    }
     // The target's mode goes with its content; a new file has the mode the umask gave it at open.
     if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
       const int error = errno;
@@ -201,10 +215,10 @@ void OutputFile::RemoveUnkept() noexcept {
 
 void OutputFile::KeepNoMore() noexcept { keepNoMore.store(true); }
 
-void OutputFile::fail(int error) {
+void OutputFile::fail(int error, const std::string& cause) {
   discard();
   AutomationError e = xml_detail::FileErrorFromErrno(error, target_, xml_detail::FileErrorNumber::PathNotFound);
-  e.description = ComponentText("无法写入文件：") + target_ + " (" + std::strerror(error) + ")";
+  e.description = ComponentText("无法写入文件：") + target_ + " (" + (cause.empty() ? std::strerror(error) : cause) + ")";
   throw e;
 }
 

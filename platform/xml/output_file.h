@@ -47,7 +47,8 @@ class OutputFile {
   static void KeepNoMore() noexcept;
 
  private:
-  [[noreturn]] void fail(int error);
+  // Raises the error naming the target and cause, or the system's text for error when cause is empty.
+  [[noreturn]] void fail(int error, const std::string& cause = {});
   void discard() noexcept;
 
   // Gives the file its temporary name: made anew (unnamed is -1) or linked to the open file unnamed.

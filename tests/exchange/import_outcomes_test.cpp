@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "exchange/clsExpImp.h"
+#include "exchange/custom_class_import.h"
 #include "exchange/modFunction_import.h"
 #include "facade_fixture.h"
 #include "support/faulty_connection.h"
@@ -39,6 +41,18 @@ std::string shown(const modFunction::ImportCounts& counts) {
   for (const auto& [reason, records] : counts.skipped) text += " " + reason + "=" + std::to_string(records);
   if (!counts.stoppedBy.empty()) text += " stopped:" + counts.stoppedBy;
   return text;
+}
+
+// A document of one item class "色" of the given type, whose property "色号" holds up to size characters.
+std::string colourClass(const char* type, int size, const std::string& items) {
+  return "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"ItemClass\"><ItemClass>" + element("Name", "色") +
+         element("Number", "SE") + element("Type", type) + "<CustomPropertyStruct>" +
+         element("ActualSize", std::to_string(size)) + element("DataType", "200") + element("Name", "色号") +
+         element("SQLColumnName", "F_101") + "</CustomPropertyStruct>" + items + "</ItemClass></Root>";
+}
+std::string colourItem(const std::string& number, const std::string& code) {
+  return "<Item>" + keys(number, "色" + number) + "<CustomProperty><PropertyName>色号</PropertyName><PropertyValue>" +
+         code + "</PropertyValue></CustomProperty></Item>";
 }
 
 class ImportOutcomes : public FacadeTest {
@@ -194,6 +208,111 @@ TEST_F(ImportOutcomes, AStorageFaultEndsABulkFileAtOnce) {
     EXPECT_EQ(counts().stoppedBy, "账套只读") << lIO;
     EXPECT_EQ(counts().failed, 0) << lIO;
   }
+}
+
+// Custom item classes and the auxiliary properties of goods go through a class record and then an
+// engine for its items, on the same connection: a storage fault in either ends the call with one
+// message, the class is not counted failed, and the items counted are those stored. The disk fills up
+// amid the items; the read-only file refuses the class record itself.
+TEST_F(ImportOutcomes, AStorageFaultEndsAnImportOfCustomClassesOnEveryRoad) {
+  constexpr int kItems = 2000, kFullFrom = 1000;
+  auto classDocument = [](const char* type, std::size_t padding) {
+    std::string items;
+    for (int i = 0; i < kItems; ++i) items += colourItem("N" + std::to_string(10000 + i), std::string(padding, 'v'));
+    return colourClass(type, 400, items);
+  };
+  enum class Call { ClassPage, CustomFile, FacadePage, FacadeFile };
+  struct Road {
+    const char* name;
+    Call call;
+    const char* type;
+    std::size_t padding;  // a value of each item, so that the file goes on the stream road or not
+  };
+  const Road roads[] = {
+      {"custom classes, page", Call::ClassPage, "0", 0},
+      {"custom classes, small file", Call::CustomFile, "0", 0},
+      {"custom classes, streamed file", Call::CustomFile, "0", 300},
+      {"auxiliary properties, page", Call::FacadePage, "3", 0},
+      {"auxiliary properties, small file", Call::FacadeFile, "3", 0},
+      {"auxiliary properties, streamed file", Call::FacadeFile, "3", 300},
+  };
+  struct Fault {
+    const char* name;
+    FaultyConnection::Fault plant;
+    const char* cause;
+    // Fewer items than the transactions begun before the fault were stored: each batch of a file
+    // begins one for its class record too. Most of them are, though.
+    int committed;
+  };
+  const Fault faults[] = {
+      {"disk full amid the items",
+       [](FaultyConnection& c, int begins) {
+         if (begins == kFullFrom) FaultyConnection::DiskFull()(c, begins);
+       },
+       "磁盘已满", kFullFrom / 2},
+      {"read-only from the class record", FaultyConnection::ReadOnlyFile(), "账套只读", 0},
+  };
+  for (const Road& road : roads) {
+    for (const Fault& fault : faults) {
+      SCOPED_TRACE(std::string(road.name) + ", " + fault.name);
+      const std::string name = "custom-" + std::to_string(&road - roads) + "-" + std::to_string(&fault - faults);
+      const std::string target = newAccountSet(name + ".db"), file = dir_.file(name + ".xml");
+      const std::string text = classDocument(road.type, road.padding);
+      const bool streamed = road.padding > 0;
+      ASSERT_EQ(text.size() >= clsExpImp::kWholeFileLimit, streamed);
+      std::ofstream(file, std::ios::binary) << text;
+      const std::string propsString = props(target, "UserID=16;AcctType=SY;Language=CHS");
+
+      ScopedFaultyConnection planted(fault.plant);
+      ObjectRef caller = CreateObject(road.call == Call::ClassPage ? "Quillane.clsItemClass" : "Quillane.clsExpImp");
+      constexpr std::int32_t kAuxProp = 20, kPerCount = 100;
+      std::vector<Variant> args;
+      switch (road.call) {
+        case Call::ClassPage: args = {propsString, text, ""}; break;
+        case Call::CustomFile: args = {propsString, "", file, kPerCount, ""}; break;
+        case Call::FacadePage: args = {propsString, kAuxProp, text, ""}; break;
+        case Call::FacadeFile: args = {propsString, kAuxProp, file, kPerCount, ""}; break;
+      }
+      const char* member = road.call == Call::CustomFile   ? "ImportCustIOFromFile"
+                           : road.call == Call::FacadeFile ? "ImportPreIOFromFile"
+                                                           : "Import";
+      EXPECT_FALSE(CBool(caller->Call(member, args)));
+      const std::string error = CStr(args.back());
+      EXPECT_EQ(occurrences(error, "错误号:"), 1u) << error.substr(0, 2000);
+      EXPECT_TRUE(holds(error, fault.cause)) << error.substr(0, 2000);
+
+      // What the program reads of the call: the class object's own counts, or the facade's.
+      const auto& tally = dynamic_cast<const FailedClassRecordsTally&>(*caller);
+      const modFunction::ImportCounts told =
+          road.call == Call::ClassPage ? tally.ItemCountsOfLastImport() : modFunction::ImportCounts::Of(caller);
+      EXPECT_EQ(told.stoppedBy, fault.cause);
+      EXPECT_EQ(told.failed, 0);
+      EXPECT_EQ(tally.FailedClassesOfLastImport(), 0);
+      EXPECT_GE(told.imported, fault.committed);
+      EXPECT_LT(told.imported, kItems);
+      EXPECT_EQ(rows(target, "SELECT COUNT(*) FROM t_Item WHERE FNumber LIKE 'N%'"), std::to_string(told.imported));
+    }
+  }
+}
+
+// The items of a class that failed before a storage fault ended its import keep their lines and count.
+TEST_F(ImportOutcomes, ItemsThatFailedBeforeAStorageFaultAreNamedAndCounted) {
+  const std::string target = newAccountSet();
+  // The code's column holds ten characters: the second item fails on its own; the third item's
+  // transaction, the fourth of the call, finds the file read-only.
+  const std::string text =
+      colourClass("0", 10, colourItem("N1", "C1") + colourItem("N2", std::string(11, 'C')) + colourItem("N3", "C3"));
+  ScopedFaultyConnection planted([](FaultyConnection& c, int begins) {
+    if (begins == 4) FaultyConnection::ReadOnlyFile()(c, begins);
+  });
+  ObjectRef classes = CreateObject("Quillane.clsItemClass");
+  std::vector<Variant> args{props(target), text, ""};
+  EXPECT_FALSE(CBool(classes->Call("Import", args)));
+  const std::string error = CStr(args[2]);
+  EXPECT_TRUE(holds(error, "(Number:N2,")) << error;
+  EXPECT_TRUE(holds(error, "账套只读")) << error;
+  EXPECT_EQ(shown(dynamic_cast<const CustomClassImportTally&>(*classes).ItemCountsOfLastImport()), "1/1 stopped:账套只读");
+  EXPECT_EQ(rows(target, "SELECT group_concat(FNumber) FROM t_Item WHERE FNumber LIKE 'N%'"), "N1");
 }
 
 // Another program that holds the account set locked past the busy wait holds it for every later record

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Usage: install_test.sh BUILD_TREE README C_EXAMPLE [C_FLAGS]
+# Usage: install_test.sh BUILD_TREE README REFERENCE_TOOL_FOLDER [C_FLAGS]
 # Runs the ```sh block of the README's "Installing" section in a folder of its own, with HOME there, a
-# link named build to the build tree and the C example as app.c; then checks the installed layout and
-# that a moved prefix still builds and runs. C_FLAGS, when given, go to every call of cc (a sanitized
-# build tree needs its runtime in the program too).
+# link named build to the build tree and tools/reference to the reference's folder (its C examples); then checks what the
+# example printed, the installed layout (stripped), and that a moved prefix still builds and runs.
+# C_FLAGS, when given, go to every call of cc (a sanitized build tree needs its runtime in the program too).
 set -euo pipefail
-build=$1 readme=$2 example=$3 cflags=${4:-}
+build=$1 readme=$2 reference=$3 cflags=${4:-}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -16,8 +16,7 @@ if [ -n "$cflags" ]; then
   export PATH="$dir/wrappers:$PATH"
 fi
 ln -s "$build" build
-cp "$example" app.c
-cp "$(dirname "$example")/c_test_support.h" .
+mkdir tools && ln -s "$reference" tools/reference
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 awk '/^## Installing/ { inside = 1; next } /^## / { inside = 0 }
@@ -26,8 +25,19 @@ awk '/^## Installing/ { inside = 1; next } /^## / { inside = 0 }
 unset LD_LIBRARY_PATH PKG_CONFIG_PATH
 HOME="$dir" bash -e commands.sh > output.txt 2>&1 || fail "the README's installing commands stopped: $(tail -5 output.txt)"
 
+# The example says what it carried.
+grep -qE '^[1-9][0-9]* pages of departments carried, 0 records failed$' output.txt ||
+  fail "the example did not print what it carried: $(cat output.txt)"
+
 prefix="$dir/quillane"
-for f in lib/libquillane.so include/quillane/quillane.h bin/quillane lib/pkgconfig/quillane.pc \
+# Installed stripped: no debugging sections left in the library or the program (a sanitized tree's
+# install is checked for its layout only).
+if [ -z "$cflags" ]; then
+  for binary in lib/libquillane.so bin/quillane; do
+    ! readelf -S "$prefix/$binary" | grep -q '\.debug_info' || fail "$binary is installed with its debugging symbols"
+  done
+fi
+for f in lib/libquillane.so include/quillane/quillane.h include/quillane/reference.md bin/quillane lib/pkgconfig/quillane.pc \
          lib/quillane/Schema/Department.xsd lib/quillane/Schema/Common.xsd lib/quillane/lang/en.po; do
   [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
@@ -38,11 +48,12 @@ done
 # The prefix moved elsewhere: quillane.pc, the library and its data follow it.
 mv "$prefix" "$dir/moved"
 export PKG_CONFIG_PATH="$dir/moved/lib/pkgconfig"
-cc app.c $(pkg-config --cflags --libs quillane) -Wl,-rpath,"$(pkg-config --variable=libdir quillane)" -o moved-app ||
-  fail "the C example does not build against the moved prefix"
-./moved-app || fail "the C example fails against the moved prefix"
-"$dir/moved/bin/quillane" init "$dir/a.db" --sample 2 > /dev/null || fail "the moved program cannot make an account set"
-"$dir/moved/bin/quillane" export --db "$dir/a.db" --type department --out "$dir/page.xml" 2> /dev/null ||
+cc tools/reference/examples/page.c $(pkg-config --cflags --libs quillane) -Wl,-rpath,"$(pkg-config --variable=libdir quillane)" \
+  -o moved-app || fail "the C example does not build against the moved prefix"
+mkdir moved-carried && ./moved-app moved-carried | grep -q 'pages of departments carried' ||
+  fail "the C example fails against the moved prefix"
+"$dir/moved/bin/quillane" init "$dir/moved.db" --sample 2 > /dev/null || fail "the moved program cannot make an account set"
+"$dir/moved/bin/quillane" export --db "$dir/moved.db" --type department --out "$dir/page.xml" 2> /dev/null ||
   fail "the moved program cannot export"
 grep -q '<Department>' "$dir/page.xml" || fail "the moved program's page holds no department"
 echo ok

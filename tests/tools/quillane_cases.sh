@@ -2,7 +2,7 @@
 # The quillane program as a user meets it: command lines, their exit codes and what they say, in English
 # unless a case asks for another language.
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 departments() { sqlite3 "$1" "select FNumber, FName, UUID, FSystemType from t_Item where FItemClassID=2 and FItemID>0 order by FNumber"; }
 
@@ -21,12 +21,7 @@ page() {
 { printf '\xff\xfe'; page UTF-16 "研发部" E1 | iconv -f UTF-8 -t UTF-16LE; } > utf16.xml
 page GB2312 "销售部" E2 | iconv -f UTF-8 -t GB2312 > gb2312.xml
 page ISO-8859-1 "Café" E3 | iconv -f UTF-8 -t ISO-8859-1 > latin1.xml
-cat > mixed.xml <<'XML'
-<Root VelmoraNameSpace="Department">
-  <Department><Name>Sales</Name><Number>90</Number><Level>1</Level><IsDetail>1</IsDetail></Department>
-  <Department><Level>1</Level><IsDetail>1</IsDetail></Department>
-</Root>
-XML
+write_mixed_page
 for db in b c d g h; do "$q" init $db.db >/dev/null; done
 # A page whose second record's name passes the bound of a record.
 { page UTF-8 "甲" H1 | sed 's:</Root>::'; page UTF-8 "$(head -c 1100000 /dev/zero | tr '\0' B)" H2 | sed '1d; s:.*<Root[^>]*>::'; } > big.xml
@@ -121,11 +116,9 @@ wait "$pid" || true
 
 # An import that a read-only account set stops says what it read: the record it stopped at.
 "$q" init ro.db >/dev/null && chmod 444 ro.db
-as_reader=()
-if [ "$(id -u)" = 0 ]; then as_reader=(setpriv --reuid=65534 --regid=65534 --clear-groups) && chmod 755 "$dir"; fi
-if [ "$(id -u)" != 0 ] || command -v setpriv >/dev/null; then
+if [ -n "$q_other" ]; then
   for road in "--in page.xml" "--bulk all.xml"; do
-    "${as_reader[@]}" "$q" import --db ro.db --type department $road >out.txt 2>&1 && fail "an import into a read-only set succeeded"
+    "${as_other[@]}" "$q_other" import --db ro.db --type department $road >out.txt 2>&1 && fail "an import into a read-only set succeeded"
     grep -qF "records read: 1" out.txt && grep -qF "import stopped by a storage fault" out.txt ||
       fail "a read-only set stopping import $road: $(cat out.txt)"
   done

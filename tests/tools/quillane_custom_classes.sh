@@ -2,7 +2,7 @@
 # Custom item classes through the quillane program: what a bulk export says of a class it could not
 # write, and how an import counts the failed items of every class apart from the classes refused whole.
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
+source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 # A class document: a class whose number property gets a text for its first item, then one that takes
 # its item; and the same with a class numbered as the materials first, which is refused whole.
@@ -32,6 +32,8 @@ run_cases <<CASES
 2|records failed: 1|import --db b.db --type custom --bulk items-fail.xml
 1|item class records failed: 1|import --db y.db --type custom --bulk class-fails.xml
 0|records read: 9~records imported: 9~records failed: 0|import --db ap.db --acct-type commercial --type aux-prop --in aux.xml
+0|records: 9|export --db sc.db --acct-type commercial --type aux-prop --lang chs --out aux-page.xml
+0|records: 0|export --db sc.db --acct-type commercial --type aux-prop --lang chs --out aux-empty.xml --since 0x7FFFFFFFFFFFFFFF
 2|records read: 7~records imported: 6~records failed: 1|import --db aq.db --acct-type commercial --type aux-prop --in aux-refused.xml
 CASES
 
@@ -47,6 +49,20 @@ for db in x y; do
   [ "$(sqlite3 $db.db "select group_concat(FName) from t_Item where FItemID > 0")" = "丁一" ] ||
     fail "$db.db holds $(sqlite3 $db.db "select group_concat(FName) from t_Item where FItemID > 0")"
 done
+
+# A read-only account set stops every road of classes at their first class record: one message, no
+# class counted failed, exit 1.
+"$q" export --db sc.db --acct-type commercial --type aux-prop --lang chs --bulk aux-bulk.xml >/dev/null 2>&1
+"$q" init ro.db --acct-type commercial >/dev/null && chmod 444 ro.db
+if [ -n "$q_other" ]; then
+  for road in "custom --in items-fail.xml" "custom --bulk items-fail.xml" "aux-prop --in aux.xml" "aux-prop --bulk aux-bulk.xml"; do
+    "${as_other[@]}" "$q_other" import --db ro.db --acct-type commercial --type $road >out.txt 2>&1
+    status=$?
+    [ "$status" = 1 ] && [ "$(grep -c '^错误号:\|^Error number:' out.txt)" -le 1 ] && grep -qF "records imported: 0" out.txt &&
+      grep -qF "import stopped by a storage fault" out.txt && ! grep -qF "item class records failed" out.txt ||
+      fail "a read-only set stopping import --type $road exited $status: $(cat out.txt)"
+  done
+fi
 
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

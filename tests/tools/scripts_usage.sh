@@ -30,5 +30,21 @@ CASES
 [ -e "$work/build/demo/kept" ] || fail "a refused scripts/demo emptied build/demo"
 out=$(bash "$work/scripts/setup" everything 2>&1); status=$?
 [ $status = 2 ] && grep -qF "no group 'everything'" <<<"$out" || fail "scripts/setup everything: $status $out"
+# The demo's build says that it builds and how far it is, and builds what the install needs. A stand-in
+# cmake prints a build's progress lines; a stand-in setup installs nothing. The demo then stops where it
+# would run the program the stand-in did not build.
+mkdir -p "$work/bin"
+cat > "$work/bin/cmake" <<'CMAKE'
+#!/bin/sh
+echo "$*" >> "$(dirname "$0")/cmake-calls"
+case " $* " in *" --build "*) for p in 0 25 50 75 100; do echo "[ $p%] Building CXX object x.o"; done ;; esac
+CMAKE
+chmod +x "$work/bin/cmake"
+printf '#!/bin/sh\nexit 0\n' > "$work/scripts/setup"
+out=$(cd "$work" && PATH="$work/bin:$PATH" bash scripts/demo 2>&1)
+grep -q '^building build/' <<<"$out" && grep -q '^building: 50%' <<<"$out" && grep -q '^building: 100%' <<<"$out" ||
+  fail "scripts/demo does not show its build: $out"
+grep -q -- '--target .*installable' "$work/bin/cmake-calls" || fail "scripts/demo does not build what the install needs"
+
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

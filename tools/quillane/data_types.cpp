@@ -12,13 +12,8 @@ std::int32_t DataTypeOf(const CommandLine& line) {
   if (!name) throw std::runtime_error(mdlLanguage::LoadLangString("缺少选项 --type"));
   for (const auto& type : kDataTypes)
     if (*name == type.name) return type.lIO;
-  throw std::runtime_error(mdlLanguage::LoadLangString("未知的数据类型：") + *name);
-}
-
-std::string ItemClassNamesOf(const CommandLine& line) {
-  auto names = line.value("class");
-  if (!names) throw std::runtime_error(mdlLanguage::LoadLangString("缺少选项 --class"));
-  return *names;
+  throw std::runtime_error(mdlLanguage::LoadLangString("未知的数据类型：") + *name + " (" +
+                           mdlLanguage::LoadLangString("可用的数据类型：") + DataTypeNames() + ")");
 }
 
 std::string DataTypeNames() {

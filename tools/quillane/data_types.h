@@ -14,11 +14,8 @@ inline constexpr std::int32_t kCustomItemClasses = 23;
 // The ItemObject value of the auxiliary properties of goods ("aux-prop"), item classes with their items.
 inline constexpr std::int32_t kAuxProperties = 20;
 
-// The names given to --class; throws std::runtime_error when the option is missing.
-std::string ItemClassNamesOf(const CommandLine& line);
-
 // The facade's ItemObject value of the type named by --type; throws std::runtime_error when the option
-// is missing or names no type of the table.
+// is missing or names no type of the table (the message lists the types).
 std::int32_t DataTypeOf(const CommandLine& line);
 
 // The names, separated by ", ", in the order of the table.

@@ -33,6 +33,16 @@ class RecordCounter : public ISAXContentHandler, public ISAXErrorHandler {
   bool inClass_ = false;
 };
 
+template <typename Parse>
+BulkFileScan CountRecords(const Parse& parse) {
+  auto counter = std::make_shared<RecordCounter>();
+  SAXXMLReader reader;
+  reader.putContentHandler(counter);
+  reader.putErrorHandler(counter);
+  parse(reader);
+  return counter->scan;
+}
+
 }  // namespace
 
 void RefuseFolder(const std::string& path) {
@@ -51,13 +61,17 @@ std::string ReadPage(const std::string& path) {
   return document.xml();
 }
 
+bool RegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 BulkFileScan ScanBulkFile(const std::string& path) {
-  auto counter = std::make_shared<RecordCounter>();
-  SAXXMLReader reader;
-  reader.putContentHandler(counter);
-  reader.putErrorHandler(counter);
-  reader.parseURL(path);
-  return counter->scan;
+  return CountRecords([&](SAXXMLReader& reader) { reader.parseURL(path); });
+}
+
+std::int32_t PageRecords(const std::string& page) {
+  return CountRecords([&](SAXXMLReader& reader) { reader.parseText(page); }).records;
 }
 
 }  // namespace quillane::cli

@@ -19,7 +19,13 @@ struct BulkFileScan {
   std::int32_t records = 0;  // whole records (children of Root) before the end or a fault
 };
 
+// Whether path names a regular file, which can be read again (a pipe or a device cannot).
+bool RegularFile(const std::string& path);
+
 // Reads the bulk file through once, in flat memory. Throws when the file cannot be opened.
 BulkFileScan ScanBulkFile(const std::string& path);
+
+// The records a page holds, counted as in a bulk file.
+std::int32_t PageRecords(const std::string& page);
 
 }  // namespace quillane::cli

@@ -11,6 +11,7 @@
 #include "tools/quillane/facade.h"
 #include "tools/quillane/files.h"
 #include "tools/quillane/interrupt.h"
+#include "tools/quillane/item_classes.h"
 #include "tools/quillane/props.h"
 #include "tools/quillane/report.h"
 #include "tools/quillane/tally.h"
@@ -27,7 +28,7 @@ int Export(const CommandLine& line, bool keys) {
   std::string since = line.value("since").value_or("");
   // Custom item classes go by their names: a bulk file through the facade, a page through the class.
   const bool custom = lIO == kCustomItemClasses && !keys;
-  const Variant what = custom ? Variant(ItemClassNamesOf(line)) : Variant(lIO);
+  const Variant what = custom ? Variant(ItemClassNamesOf(line, props, line.given("bulk"))) : Variant(lIO);
   ObjectRef facade = custom && !line.value("bulk") ? MakeItemClasses(line) : MakeFacade(line);
   ProgressBar bar("export " + *line.value("type"), 0);
 
@@ -53,7 +54,8 @@ int Export(const CommandLine& line, bool keys) {
     // The records the file holds, as an import counts them: the Progress events of a call may count
     // more (the auxiliary properties of goods raise one more for their classes). The file holds
     // everything up to the highest stamp: that stamp is where a later export starts.
-    const std::int32_t records = ScanBulkFile(*bulk).records;
+    // A pipe or a device (/dev/stdout) cannot be read back: its records are those the events counted.
+    const std::int32_t records = RegularFile(*bulk) ? ScanBulkFile(*bulk).records : tally.records;
     std::cerr << "records: " << records << "\nhighest stamp: " << CStr(args[5]) << '\n';
     return missing ? 2 : 0;
   }
@@ -63,9 +65,11 @@ int Export(const CommandLine& line, bool keys) {
   bar.Finish();
   // The page holds the records before the interrupt: it is no page of the type, and is not written.
   if (Interruption()) return 1;
-  WriteOut(line, CStr(args[2]));
-  // Deletion keys raise no events to count.
-  if (!keys) std::cerr << "records: " << tally.records << '\n';
+  const std::string page = CStr(args[2]);
+  WriteOut(line, page);
+  // What the page holds: the events of a call may count more (the auxiliary properties of goods raise
+  // one more for their classes).
+  if (!keys) std::cerr << "records: " << PageRecords(page) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }

@@ -33,8 +33,10 @@ int Import(const CommandLine& line) {
   std::vector<Variant> args;
   if (bulk) {
     RefuseFolder(*bulk);
-    // The library reads the file once and alone, so that it may be a pipe: the bar counts without a
-    // total, and where a broken file stops the import is said in the library's error text.
+    // The library reads the file once and alone, so that it may be a pipe: the bar counts records
+    // and shows how much of the file is read, and where a broken file stops the import is said in the
+    // library's error text.
+    bar.ReadsFile(*bulk);
     args = {props, custom ? Variant(std::string()) : Variant(lIO), *bulk, std::int32_t{100}, std::string()};
   } else {
     args = {props, lIO, ReadPage(*in), std::string()};
@@ -46,15 +48,17 @@ int Import(const CommandLine& line) {
   Tally tally(facade, bar, !bulk);
   const bool ok = CBool(facade->Call(member, args));
   std::string error = CStr(args[bulk ? 4 : custom ? 2 : 3]);
+  const modFunction::ImportCounts counts = ImportCountsOf(facade);
+  if (ok && counts.stoppedBy.empty()) bar.FileReadToEnd();
   bar.Finish();
 
-  const modFunction::ImportCounts counts = ImportCountsOf(facade);
   const std::int32_t failed = CLng(facade->Get("ErrorCount"));
   // A class record of custom item classes can fail on its own, apart from its items.
   const auto* classes = custom ? dynamic_cast<const FailedClassRecordsTally*>(facade.get()) : nullptr;
   const std::int32_t failedClasses = classes ? classes->FailedClassesOfLastImport() : 0;
   if (!ok) error = FailureText(error, member);
-  PrintErrors(error);
+  // The summary names the storage fault that ended the import.
+  PrintErrors(error, counts.stoppedBy.empty() ? std::string() : LoadLangString("导入因存储故障中止:"));
   PrintErrors(tally.clashText);
   // A page's records, and those of auxiliary properties, are what the import counted: the events count
   // the records worked through, and none came for a record refused before the page was read (past the

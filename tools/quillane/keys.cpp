@@ -31,8 +31,8 @@ std::int32_t KeysOfType(const std::string& page, std::int32_t lIO, const std::st
     if (remark->length() == 0) continue;
     const std::string caption = remark->item(0)->text();
     if (caption != expected)
-      throw std::runtime_error(path + ": " + LoadLangString("删除关键字属于另一个数据类型：") + caption + " (" +
-                               LoadLangString("应为：") + expected + ")");
+      throw std::runtime_error(path + ": " + LoadLangString("删除关键字属于另一个数据类型：") + LoadLangString(caption) +
+                               " (" + LoadLangString("应为：") + LoadLangString(expected) + ")");
   }
   return keys->length();
 }

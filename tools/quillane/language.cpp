@@ -1,9 +1,12 @@
 #include "tools/quillane/language.h"
 
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "exchange/mdlLanguage.h"
 #include "platform/automation/vbtext.h"
 #include "platform/erp/lang_info.h"
 
@@ -30,19 +33,26 @@ const char* LocaleLanguage() {
 
 }  // namespace
 
-bool KnownLanguage(const char* name) {
-  const std::string_view language(name);
-  return language == "chs" || language == "en" || language == "cht";
-}
+bool KnownLanguage(const std::string& name) { return name == "chs" || name == "en" || name == "cht"; }
 
 void ChooseLanguage(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string_view(argv[i]) == "--lang" && KnownLanguage(argv[i + 1])) {
-      setenv("QUILLANE_LANGUAGE", argv[i + 1], 1);
-      return;
-    }
-  if (!erp::ConfiguredLanguage().empty()) return;
-  setenv("QUILLANE_LANGUAGE", LocaleLanguage(), 1);
+  std::optional<std::string> given;
+  for (int i = 1; i + 1 < argc && !given; ++i)
+    if (std::string_view(argv[i]) == "--lang") given = argv[i + 1];
+  // The library takes the configured language in any case, and hands on one it does not know as it
+  // is, which then reads as Chinese in silence: the program refuses it, as it refuses one given to --lang.
+  const std::string configured = LCase(erp::ConfiguredLanguage());
+  const char* configuredBy = std::getenv("QUILLANE_LANGUAGE") && !Configured("QUILLANE_LANGUAGE").empty()
+                                 ? "QUILLANE_LANGUAGE"
+                                 : "Language (registry)";
+  const bool configuredKnown = KnownLanguage(configured);
+  const std::string fallback = configuredKnown ? configured : LocaleLanguage();
+  const bool givenKnown = given && KnownLanguage(*given);
+  setenv("QUILLANE_LANGUAGE", givenKnown ? given->c_str() : fallback.c_str(), 1);
+  const std::string refused = mdlLanguage::LoadLangString("未知的语言（可用 chs、en、cht）：");
+  if (given && !givenKnown) throw std::runtime_error(refused + *given);
+  if (!given && !configured.empty() && !configuredKnown)
+    throw std::runtime_error(refused + configured + " (" + configuredBy + ")");
 }
 
 }  // namespace quillane::cli

@@ -10,11 +10,34 @@
 #include "tools/quillane/interrupt.h"
 #include "tools/quillane/language.h"
 #include "tools/quillane/options.h"
+#include "tools/quillane/plain_text.h"
 #include "tools/quillane/roads.h"
 #include "tools/quillane/usage.h"
 
 namespace quillane::cli {
 namespace {
+
+using mdlLanguage::LoadLangString;
+
+// "help", "-h" or --help, anywhere: the usage of the command named, else the whole usage.
+bool HelpAsked(const CommandLine& line) {
+  if (line.flag("help")) return true;
+  for (const std::string& word : line.words)
+    if (word == "-h") return true;
+  return !line.words.empty() && line.words[0] == "help";
+}
+
+int Help(const CommandLine& line) {
+  for (const std::string& word : line.words) {
+    if (word == "help" || word == "-h") continue;
+    const std::string usage = CommandUsage(word);
+    if (usage.empty()) throw std::runtime_error(LoadLangString("未知的命令：") + word);
+    std::cout << usage;
+    return 0;
+  }
+  std::cout << Usage();
+  return 0;
+}
 
 int Run(int argc, char** argv) {
   // The language first, so that errors of the command line itself are in it; an unknown one is refused
@@ -23,16 +46,18 @@ int Run(int argc, char** argv) {
   CommandLine line = Parse(argc, argv,
                            {"sample", "db", "props", "type", "per-count", "since", "out", "bulk", "in", "filter",
                             "user", "lang", "acct-type", "system-type", "class"},
-                           {"check-uuid", "add-new-only", "interactive", "help", "version"});
-  if (auto lang = line.value("lang"); lang && !KnownLanguage(lang->c_str()))
-    throw std::runtime_error(mdlLanguage::LoadLangString("未知的语言（可用 chs、en、cht）：") + *lang);
+                           {"check-uuid", "add-new-only", "interactive", "help", "version", "details"});
+  ShowDetails(line.flag("details"));
+  if (HelpAsked(line)) return Help(line);
   if (line.flag("version")) {
+    RefuseStrayWords(line, 0);
     std::cout << "quillane " << QUILLANE_VERSION << '\n';
     return 0;
   }
-  if (line.flag("help") || line.words.empty()) {
-    std::cout << Usage();
-    return line.words.empty() && !line.flag("help") ? 1 : 0;
+  if (line.words.empty()) {
+    // No command: the usage where errors go, and the status of a command line refused.
+    std::cerr << LoadLangString("缺少命令。") << '\n' << Usage();
+    return 1;
   }
   CheckRoad(line);
   const std::string& command = line.words[0];
@@ -43,7 +68,18 @@ int Run(int argc, char** argv) {
     if (line.words[1] == "export") return Export(line, true);
     if (line.words[1] == "import") return ImportKeys(line);
   }
-  throw std::runtime_error(mdlLanguage::LoadLangString("未知的命令：") + command);
+  throw std::runtime_error(LoadLangString("未知的命令：") + command + LoadLangString("（quillane --help 列出命令）"));
+}
+
+// A failure of the whole run: one plain line, or the library's whole text with --details.
+void Report(const std::string& text) {
+  if (DetailsShown()) {
+    std::cerr << "quillane: " << text << '\n';
+    return;
+  }
+  const std::vector<std::string> lines = PlainLines(text);
+  if (lines.empty()) std::cerr << "quillane: " << text << '\n';
+  for (const std::string& line : lines) std::cerr << "quillane: " << line << '\n';
 }
 
 }  // namespace
@@ -54,9 +90,9 @@ int main(int argc, char** argv) {
   try {
     status = quillane::cli::Run(argc, argv);
   } catch (const quillane::AutomationError& e) {
-    std::cerr << "quillane: " << e.description << '\n';
+    quillane::cli::Report(e.description);
   } catch (const std::exception& e) {
-    std::cerr << "quillane: " << e.what() << '\n';
+    quillane::cli::Report(e.what());
   }
   return quillane::cli::EndOfInterruptedRun(status);
 }

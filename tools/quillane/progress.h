@@ -19,6 +19,11 @@ class ProgressBar {
   static bool Shown();  // standard error is a terminal
 
   void SetTotal(std::int32_t total) { total_ = total; }
+  // The records come from the file at path, which the library reads straight through: the bar shows
+  // how much of it has been read, of its size (a pipe has none: the records alone are shown).
+  void ReadsFile(const std::string& path);
+  // The reader went through the whole file: its descriptor is closed, and the position with it.
+  void FileReadToEnd() { fileRead_ = fileSize_; }
   // Draws once the work has taken a moment, then at most ten times a second and when done reaches the
   // total.
   void Update(std::int32_t done);
@@ -32,6 +37,9 @@ class ProgressBar {
   std::int32_t total_;
   std::int32_t done_ = 0;
   std::int32_t drawnDone_ = 0;  // the figure the last drawing showed
+  long long fileSize_ = 0;       // of the file ReadsFile names, when it is a regular file
+  long long fileRead_ = 0;       // the furthest position seen
+  unsigned long long fileDevice_ = 0, fileInode_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point drawn_{};
   bool finished_ = false;

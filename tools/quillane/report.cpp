@@ -4,13 +4,19 @@
 #include <string_view>
 
 #include "exchange/custom_class_import.h"
+#include "tools/quillane/plain_text.h"
 #include "tools/quillane/progress.h"
 
 namespace quillane::cli {
 
-void PrintErrors(const std::string& text) {
+void PrintErrors(const std::string& text, const std::string& omitted) {
   if (text.empty()) return;
   EndProgressLine();
+  if (!DetailsShown()) {
+    for (const std::string& line : PlainLines(text))
+      if (omitted.empty() || !line.starts_with(omitted)) std::cerr << line << '\n';
+    return;
+  }
   std::string_view rest = text, previous;
   bool first = true;
   while (!rest.empty()) {

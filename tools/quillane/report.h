@@ -9,9 +9,11 @@
 
 namespace quillane::cli {
 
-// The library's error text on standard error, line by line. A line that repeats the one before it is
-// left out: a bulk file whose every batch is refused for one reason says so once.
-void PrintErrors(const std::string& text);
+// The library's error text on standard error: its plain lines (plain_text.h), or with --details the
+// text line by line. A line that repeats the one before it is left out: a bulk file whose every batch is
+// refused for one reason says so once. Plain lines that begin with omitted are left out too: what
+// another line of the program says already.
+void PrintErrors(const std::string& text, const std::string& omitted = {});
 
 // What the library's last import through object did with its records: the facade's ImportCounts, or
 // the items of a custom item class object.

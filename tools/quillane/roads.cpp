@@ -15,7 +15,7 @@ using Options = std::set<std::string>;
 // Every road that reads an account set: where it is and who asks. --props replaces the options it is
 // built from (only the messages' --lang stays the program's own).
 Options Caller(const CommandLine& line, Options road) {
-  road.insert({"type", "lang"});
+  road.insert({"type", "lang", "details"});
   if (line.given("props"))
     road.insert("props");
   else
@@ -34,7 +34,7 @@ Road RoadOf(const CommandLine& line) {
   const bool keys = command == "keys";
   const std::string sub = keys && line.words.size() > 1 ? line.words[1] : "";
   const bool bulk = line.given("bulk");
-  if (command == "init") return {"init", {"sample", "acct-type", "lang"}, 2};
+  if (command == "init") return {"init", {"sample", "acct-type", "lang", "details"}, 2};
   if (command == "export" && bulk) return {"export --bulk", Caller(line, {"bulk", "per-count", "since", "filter", "class"}), 1};
   if (command == "export") return {"export", Caller(line, {"per-count", "since", "out", "filter", "class"}), 1};
   const Options facadeImport{"check-uuid", "add-new-only", "interactive"};

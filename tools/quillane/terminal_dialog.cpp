@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/quillane/plain_text.h"
 #include "tools/quillane/progress.h"
 
 namespace quillane::cli {
@@ -40,12 +41,13 @@ class TerminalDialogHost : public erp::DialogHost {
   }
   void ShowMessage(const std::string& text, erp::MessageIcon, const std::string& title) override {
     EndProgressLine();
-    std::cerr << "[" << title << "] " << text << '\n';
+    std::cerr << "[" << TranslatedCaptions(title) << "] " << TranslatedCaptions(text) << '\n';
   }
 
  private:
   static void Show(const erp::Form& form) {
-    std::cerr << "== " << form.Caption() << " ==\n";
+    // The title names the class of the record, a caption the catalogue may know.
+    std::cerr << "== " << TranslatedCaptions(form.Caption()) << " ==\n";
     for (std::size_t i = 0; i < form.controls().size(); ++i) {
       const erp::FormControl& c = *form.controls()[i];
       if (!c.Enabled()) continue;

@@ -25,13 +25,22 @@ class Pager : public AutomationObject {
   }
   void setFilter(const std::string& f) { filter = f; }
   std::int32_t ErrorCount() const { return 7; }
+  // An event raised as the class's code might raise it by mistake.
+  void Raise(std::string_view event, DispId id, std::size_t argumentCount) {
+    std::vector<Variant> args(argumentCount);
+    RaiseEvent(event, id, args);
+  }
 
   const DispatchTable& dispatchTable() const override {
-    static const DispatchTable table = DispatchBuilder<Pager>()
-                                           .method("Export", 1, &Pager::Export, {Variant(std::int32_t{3}), Variant(""), Variant("")})
-                                           .let("Filter", 2, &Pager::setFilter)
-                                           .get("ErrorCount", 3, &Pager::ErrorCount)
-                                           .build();
+    static const DispatchTable table =
+        DispatchBuilder<Pager>()
+            .method("Export", 1, &Pager::Export,
+                    Args("strXML", ArgName("lPerCount", "PageSize"), "strTimeStamp", "strError"),
+                    {Variant(std::int32_t{3}), Variant(""), Variant("")})
+            .let("Filter", 2, &Pager::setFilter)
+            .get("ErrorCount", 3, &Pager::ErrorCount)
+            .event<std::int32_t, std::int32_t, bool&>("Progress", 1, Args("lCur", "lTotal", "bCancel"))
+            .build();
     return table;
   }
   std::string className() const override { return "Pager"; }
@@ -83,6 +92,82 @@ TEST(Dispatch, ErrorsOfLateBoundCalls) {
   std::vector<Variant> badCount{Variant(""), Variant("many")};
   EXPECT_EQ(errorOf([&] { pager->Call("Export", badCount); }), 13);
   EXPECT_EQ(errorOf([&] { AutomationObject plain; std::vector<Variant> a; plain.Call("Anything", a); }), 438);
+}
+
+// The description comes from the signature the call goes through: what it says is what a call does.
+TEST(Dispatch, TheTableDescribesWhatItsCallsTake) {
+  const DispatchTable& table = Pager().dispatchTable();
+  const Member* exportMember = table.find("Export", InvokeKind::Method);
+  ASSERT_NE(exportMember, nullptr);
+  const Signature& sig = exportMember->signature;
+  EXPECT_TRUE(sig.described);
+  EXPECT_EQ(sig.result, "Boolean");
+  struct Expected {
+    const char* name;
+    const char* type;
+    bool byRef;
+    std::optional<Variant> defaultValue;
+  };
+  const Expected expected[] = {
+      {"strXML", "String", true, std::nullopt},
+      {"lPerCount", "PageSize", false, Variant(std::int32_t{3})},  // a type named by the table wins
+      {"strTimeStamp", "String", true, Variant("")},
+      {"strError", "String", true, Variant("")},
+  };
+  ASSERT_EQ(sig.parameters.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(sig.parameters[i].name, expected[i].name);
+    EXPECT_EQ(sig.parameters[i].type, expected[i].type);
+    EXPECT_EQ(sig.parameters[i].byRef, expected[i].byRef);
+    EXPECT_EQ(sig.parameters[i].defaultValue, expected[i].defaultValue);
+  }
+
+  const Signature& let = table.find("Filter", InvokeKind::Let)->signature;
+  ASSERT_EQ(let.parameters.size(), 1u);
+  EXPECT_EQ(let.parameters[0].type, "String");
+  EXPECT_FALSE(let.parameters[0].byRef);  // a const reference is by value to a caller
+  EXPECT_EQ(let.result, "");
+  EXPECT_EQ(table.find("ErrorCount", InvokeKind::Get)->signature.result, "Long");
+
+  ASSERT_EQ(table.events().size(), 1u);
+  const Event& progress = table.events()[0];
+  EXPECT_EQ(progress.id, 1);
+  ASSERT_EQ(progress.parameters.size(), 3u);
+  EXPECT_FALSE(progress.parameters[0].byRef);
+  EXPECT_TRUE(progress.parameters[2].byRef);
+  EXPECT_EQ(progress.parameters[2].type, "Boolean");
+}
+
+// A class that describes its events raises no other: an event its sinks would receive under another
+// name, id or number of arguments than its description gives is a fault of the class.
+TEST(Events, AClassRaisesOnlyTheEventsItsTableDeclares) {
+  auto pager = std::make_shared<Pager>();
+  int received = 0;
+  pager->Advise([&](std::string_view, DispId, Arguments) { ++received; });
+  struct Case {
+    const char* event;
+    DispId id;
+    std::size_t argumentCount;
+    bool declared;
+  } cases[] = {
+      {"Progress", 1, 3, true},
+      {"Progress", 2, 3, false},
+      {"Progress", 1, 2, false},
+      {"Finished", 1, 3, false},
+      {"Finished", 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.event) + " " + std::to_string(c.id) + " " + std::to_string(c.argumentCount));
+    received = 0;
+    if (c.declared) {
+      EXPECT_NO_THROW(pager->Raise(c.event, c.id, c.argumentCount));
+      EXPECT_EQ(received, 1);
+    } else {
+      EXPECT_THROW(pager->Raise(c.event, c.id, c.argumentCount), std::logic_error);
+      EXPECT_EQ(received, 0);
+    }
+  }
 }
 
 TEST(Events, SinkSeesArgumentsAndItsCancelTravelsBack) {
