@@ -11,12 +11,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
 beside() { ls -A | grep -E "^$1-(wal|shm)$|^\.$2\." | tr '\n' ' '; }
 
 # Starts the program in the background with the default handling of SIGINT (a script's background job
-# would ignore it), and signals it once it reads the account set (its log is there then).
+# would ignore it), and signals it once it reads the account set (its log is there then). The forked
+# shell must not get the signal, nor run this script's EXIT trap.
 signal_while_reading() {
   local signal=$1 set=$2
   shift 2
-  (trap - INT; exec "$q" "$@") >out.txt 2>&1 &
+  (trap - INT EXIT; exec "$q" "$@") >out.txt 2>&1 &
   local pid=$! waited=0
+  while kill -0 "$pid" 2>/dev/null && [ "$(readlink "/proc/$pid/exe")" != "$(readlink -f "$q")" ]; do :; done
   until [ -e "$set-wal" ] || ! kill -0 "$pid" 2>/dev/null || [ $waited -gt 500 ]; do sleep 0.01; waited=$((waited + 1)); done
   kill "-$signal" "$pid" 2>/dev/null
   wait "$pid"
@@ -58,7 +60,7 @@ kill -KILL "$pid" && wait "$pid" 2>/dev/null
 rm -f a.db-wal a.db-shm  # what the killed process left of its connection, as any killed SQLite program does
 
 # Storage that cannot hold the log (a file size limit stands in for a full disk): an export reads the
-# file as it stands, an import fails naming the storage's fault; neither leaves anything beside the set.
+# file as it stands, an import stops at it, naming a storage fault; neither leaves anything beside the set.
 "$q" init small.db --sample 3 >/dev/null
 for road in "department --bulk o.xml" "custom --class Contracts --bulk o.xml" "account --out o.xml" "department --out -"; do
   (trap '' XFSZ; ulimit -f 16; "$q" export --db small.db --type $road) >page.xml 2>out.txt ||
@@ -68,7 +70,7 @@ done
 grep -q "<Department>" page.xml || fail "the export from storage that cannot hold the log wrote no page"
 (trap '' XFSZ; ulimit -f 16; "$q" import --db small.db --type department --in page.xml) >out.txt 2>&1
 status=$?
-[ "$status" = 1 ] && grep -q "File too large" out.txt || fail "an import onto storage that cannot hold the log: $status $(cat out.txt)"
+[ "$status" = 1 ] && grep -q "import stopped by a storage fault" out.txt || fail "an import onto storage that cannot hold the log: $status $(cat out.txt)"
 [ -z "$(beside small.db x)" ] || fail "an import left $(beside small.db x)"
 
 exit $failed
