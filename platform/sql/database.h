@@ -70,8 +70,9 @@ class Database : public ColumnCatalog {
   enum class Mode {
     OpenExisting,
     CreateNew,
-    // An existing file that this connection only reads (forbidWrites follows): where the storage
-    // cannot hold the log a read needs, it reads the file as it stands rather than fail.
+    // An existing file, for a connection that only reads or serves a call that only reads: where the
+    // storage cannot hold the log a read needs, it reads the file as it stands rather than fail (a
+    // write then fails as read-only, where the storage would have failed it).
     ReadExisting,
   };
 

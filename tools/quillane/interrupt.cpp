@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "exchange/mdlLanguage.h"
-
 #include "platform/xml/output_file.h"
 #include "tools/quillane/progress.h"
 
