@@ -19,6 +19,9 @@
 namespace quillane {
 
 class clsSAXParse;
+namespace sql {
+class ReadSession;
+}
 
 class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
  public:
@@ -170,9 +173,11 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // (after a line break when it holds text already) in the form of any other error the export reports.
   bool EndedByCancel(std::string& strError) const;
   bool MayMoveFile(const std::string& strPropsString, std::int32_t lIO, std::int32_t lMask, std::string& strError);
-  bool ExportPages(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
-                   std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
-                   std::string& strError);
+  // The pages of one type stitched into the file; session is the call's, which says when the account
+  // set was replaced under it: the file is then abandoned, the older one left as it was.
+  bool ExportPages(const sql::ReadSession& session, const std::string& strPropsString, std::int32_t lIO,
+                   const std::string& strFile, std::int32_t lPerCount, std::string& strTimeStamp,
+                   std::string& strMaxTimeStamp, std::string& strError);
   bool ImportByClassExchange(const std::string& strPropsString, std::int32_t lItemClassID, const std::string& strFile,
                              std::string& strError);
   // Whether a file is read whole: a small one is; a pipe, whose size nobody knows before reading it,

@@ -202,6 +202,11 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
       const bool ok = CBool(classes->Call("Export", args));
       strTimeStamp = CStr(args[4]);
       strMaxTimeStamp = CStr(args[5]);
+      // The classes after it would be read from another account set than the classes before.
+      if (!ok && session.FoundReplaced()) {
+        strError = CStr(args[6]);
+        return false;
+      }
       if (!ok) {
         allExported = false;
         notices += (notices.empty() ? "" : "\r\n") + CStr(args[6]);

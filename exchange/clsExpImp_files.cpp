@@ -71,7 +71,7 @@ bool clsExpImp::ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, 
   const bool exported =
       lItemClassID >= 1
           ? ExportByClassExchange(strPropsString, lIO, lItemClassID, strFile, strTimeStamp, strMaxTimeStamp)
-          : ExportPages(strPropsString, lIO, strFile, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
+          : ExportPages(session, strPropsString, lIO, strFile, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
   return !EndedByCancel(strError) && exported;
 }
 
@@ -115,9 +115,9 @@ bool clsExpImp::ExportByClassExchange(const std::string& strPropsString, std::in
   return result;
 }
 
-bool clsExpImp::ExportPages(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
-                            std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
-                            std::string& strError) {
+bool clsExpImp::ExportPages(const sql::ReadSession& session, const std::string& strPropsString, std::int32_t lIO,
+                            const std::string& strFile, std::int32_t lPerCount, std::string& strTimeStamp,
+                            std::string& strMaxTimeStamp, std::string& strError) {
   strMaxTimeStamp.clear();
   strError.clear();
   StitchedFile file(strFile, RefusePage);
@@ -133,6 +133,11 @@ bool clsExpImp::ExportPages(const std::string& strPropsString, std::int32_t lIO,
     if (!ok) break;
     file.AddPage(page, YieldToMessageLoop);
   } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
+  // The pages before would stand for a whole file of an account set that is no longer at the path.
+  if (session.FoundReplaced()) {
+    m_lExportedRecords = 0;
+    return false;
+  }
   // The auxiliary properties' page came from this facade's own custom-class export, which counted
   // into m_lExportedRecords too: the file's count is the one that stands.
   m_lExportedRecords = file.Finish() ? file.Records() : 0;
