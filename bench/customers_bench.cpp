@@ -2,8 +2,8 @@
 // [records] (10,000 by default) under a tree of groups, each detail with a bar code, 31 plain columns and
 // 19 links of six kinds, exported page by page through Quillane.clsCustomer and imported into an empty
 // account set. Beside each figure stands a raw baseline measured in the same run, the two in turn: the
-// same reads and writes as plain SQLite statements and the same document written and parsed by plain
-// libxml2, the best road a program of its own would take to do what the engine must.
+// same reads and writes as plain SQLite statements, the same document written as plain text and read by
+// one libxml2 SAX pass, the best road a program of its own would take to do what the engine must.
 //
 // What the two roads share and where they differ is said at rawItemExport and rawItemImport in
 // bench_support.h.
@@ -26,8 +26,9 @@ constexpr int kTopGroups = 10, kGroupsEach = 10;  // 110 groups; the rest are de
 
 // ---- the customer's columns, as the document carries them ----
 
-// What a column holds: a plain value, or the identifier of a record of one of these kinds.
-enum class Kind { Plain, Assist, Account, Currency, Settle, Item, KeepStock };
+// What a column holds: a plain value, a flag (a bit column, which a document carries as True or False),
+// or the identifier of a record of one of these kinds.
+enum class Kind { Plain, Flag, Assist, Account, Currency, Settle, Item, KeepStock };
 
 struct Column {
   const char* element;
@@ -55,9 +56,9 @@ constexpr Column kColumns[] = {
     {"MaxDealAmount", "FMaxDealAmount", Kind::Plain}, {"MinForeReceiveRate", "FMinForeReceiveRate", Kind::Plain},
     {"MinReserverate", "FMinReserverate", Kind::Plain}, {"DebtLevel", "FDebtLevel", Kind::Assist},
     {"PayTaxAcctID", "FPayTaxAcctID", Kind::Account}, {"CustomerType", "FTypeID", Kind::Assist},
-    {"StockIDKeep", "FStockIDKeep", Kind::KeepStock}, {"LicAndPermit", "FLicAndPermit", Kind::Plain},
+    {"StockIDKeep", "FStockIDKeep", Kind::KeepStock}, {"LicAndPermit", "FLicAndPermit", Kind::Flag},
     {"PaperPeriod", "FPaperPeriod", Kind::Plain},    {"AlarmPeriod", "FAlarmPeriod", Kind::Plain},
-    {"IsCreditMgr", "FIsCreditMgr", Kind::Plain},    {"BeforeHandDay", "FCarryingAOS", Kind::Plain},
+    {"IsCreditMgr", "FIsCreditMgr", Kind::Flag},    {"BeforeHandDay", "FCarryingAOS", Kind::Plain},
     {"ValueAddRate", "FValueAddRate", Kind::Plain},  {"FSaleID", "FSaleID", Kind::Assist},
     {"OtherARAcctID", "FOtherARAcctID", Kind::Account}, {"OtherAPAcctID", "FOtherAPAcctID", Kind::Account},
     {"PreAPAcctID", "FPreAPAcctID", Kind::Account},  {"APAccountID", "FAPAccountID", Kind::Account},
@@ -182,7 +183,9 @@ struct CustomerDetail {
       for (int c = 0; c < kColumnCount; ++c) {
         if (detail.isNull(c)) continue;
         if (kColumns[c].kind == Kind::Plain)
-          xml.value(kColumns[c].element, detail.text(c));
+          xml.value(kColumns[c].element, detail.view(c));
+        else if (kColumns[c].kind == Kind::Flag)
+          xml.value(kColumns[c].element, detail.integer(c) ? "True" : "False");
         else
           xml.link(kColumns[c].element, *lookups[kColumns[c].kind], detail.integer(c));
       }
@@ -194,8 +197,8 @@ struct CustomerDetail {
   std::map<Kind, std::unique_ptr<Stmt>> lookups;
 };
 
-std::vector<std::string> rawExport(const std::string& source) {
-  return rawItemExport<CustomerDetail>(source, 1, "Customer");
+std::vector<std::string> rawExport(const std::string& source, int perPage) {
+  return rawItemExport<CustomerDetail>(source, 1, "Customer", perPage);
 }
 
 void rawImport(const std::string& target, const std::vector<std::string>& pages) {
@@ -203,15 +206,17 @@ void rawImport(const std::string& target, const std::vector<std::string>& pages)
   Stmt update(db, ("UPDATE t_Organization SET FParentID=?2, FShortNumber=?3, FNumber=?4, FName=?5, " +
                    columnList("=?, ") + "=? WHERE FItemID=?1").c_str());
   auto lookups = prepare(db, false);
-  rawItemImport(db, 1, "t_Organization", pages, [&](const RawRecord& r) {
+  rawItemImport(db, 1, "t_Organization", pages, [&](const RawItem& r) {
     update.bind(1, r.id).bind(2, r.parent).bind(3, r.shortNumber).bind(4, r.number).bind(5, r.name);
     for (int c = 0; c < kColumnCount; ++c) {
-      xmlNode* node = child(r.node, kColumns[c].element);
+      const RawRecord::Element* element = r.texts.find(kColumns[c].element);
       if (kColumns[c].kind == Kind::Plain) {
-        update.bind(6 + c, text(node));
+        update.bind(6 + c, element ? std::string_view(element->text) : std::string_view());
+      } else if (kColumns[c].kind == Kind::Flag) {
+        update.bind(6 + c, element && element->text == "True" ? 1 : 0);
       } else {
         Stmt& match = *lookups[kColumns[c].kind];
-        update.bind(6 + c, node ? match.bind(1, text(node, "Number")).bind(2, text(node, "Name")).firstInteger() : 0);
+        update.bind(6 + c, element ? match.bind(1, element->child("Number")).bind(2, element->child("Name")).firstInteger() : 0);
       }
     }
     update.run();

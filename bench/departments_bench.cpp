@@ -2,8 +2,8 @@
 // tree of groups, each detail with a bar code and eight links (a manager, two auxiliary data, five
 // accounts), exported page by page through Quillane.clsDepartment and imported into an empty account
 // set. Beside each figure stands a raw baseline measured in the same run, the two in turn: the same
-// reads and writes as plain SQLite statements and the same document written and parsed by plain
-// libxml2, the best road a program of its own would take to do what the engine must.
+// reads and writes as plain SQLite statements, the same document written as plain text and read by one
+// libxml2 SAX pass, the best road a program of its own would take to do what the engine must.
 //
 // What the two roads share and where they differ is said at rawItemExport and rawItemImport in
 // bench_support.h.
@@ -96,12 +96,12 @@ struct DepartmentDetail {
     detail.bind(1, id);
     if (detail.step()) {
       for (int c = 0; c < 3; ++c)
-        if (!detail.isNull(c)) xml.value(c == 0 ? "Note" : c == 1 ? "Phone" : "Fax", detail.text(c));
+        if (!detail.isNull(c)) xml.value(c == 0 ? "Note" : c == 1 ? "Phone" : "Fax", detail.view(c));
       xml.link("Manager", item, detail.integer(3));
       xml.link("Property", assist, detail.integer(4));
       xml.link("CostAccount", account, detail.integer(5));
       xml.link("CostAccountType", assist, detail.integer(6));
-      if (!detail.isNull(7)) xml.value("CalID", detail.text(7));
+      if (!detail.isNull(7)) xml.value("CalID", detail.view(7));
       const char* accounts[] = {"OtherArAcctID", "OtherAPAcctID", "PreApAcctID", "PreArAcctID"};
       for (int a = 0; a < 4; ++a) xml.link(accounts[a], account, detail.integer(8 + a));
     }
@@ -111,8 +111,8 @@ struct DepartmentDetail {
   Stmt detail, item, assist, account;
 };
 
-std::vector<std::string> rawExport(const std::string& source) {
-  return rawItemExport<DepartmentDetail>(source, 2, "Department");
+std::vector<std::string> rawExport(const std::string& source, int perPage) {
+  return rawItemExport<DepartmentDetail>(source, 2, "Department", perPage);
 }
 
 void rawImport(const std::string& target, const std::vector<std::string>& pages) {
@@ -123,22 +123,22 @@ void rawImport(const std::string& target, const std::vector<std::string>& pages)
   Stmt updateDetail(db, "UPDATE t_Department SET FParentID=?2, FShortNumber=?3, FNumber=?4, FName=?5, FNote=?6, "
                         "FPhone=?7, FManager=?8, FDProperty=?9, FAcctID=?10, FCostAccountType=?11, FCalID=999, "
                         "FOtherArAcctID=?12, FOtherAPAcctID=?13, FPreApAcctID=?14, FPreArAcctID=?15 WHERE FItemID=?1");
-  auto linked = [](Stmt& lookup, xmlNode* link, bool assistKind) -> std::int64_t {
+  auto linked = [](Stmt& lookup, const RawRecord::Element* link, bool assistKind) -> std::int64_t {
     if (!link) return 0;
-    if (assistKind) lookup.bind(1, text(link, "Name")).bind(2, text(link, "Number"));
-    else lookup.bind(1, text(link, "Number")).bind(2, text(link, "Name"));
+    if (assistKind) lookup.bind(1, link->child("Name")).bind(2, link->child("Number"));
+    else lookup.bind(1, link->child("Number")).bind(2, link->child("Name"));
     return lookup.firstInteger();
   };
-  rawItemImport(db, 2, "t_Department", pages, [&](const RawRecord& r) {
+  rawItemImport(db, 2, "t_Department", pages, [&](const RawItem& r) {
     updateDetail.bind(1, r.id).bind(2, r.parent).bind(3, r.shortNumber).bind(4, r.number).bind(5, r.name)
-        .bind(6, text(r.node, "Note")).bind(7, text(r.node, "Phone"))
-        .bind(8, linked(item, child(r.node, "Manager"), false)).bind(9, linked(assist, child(r.node, "Property"), true))
-        .bind(10, linked(account, child(r.node, "CostAccount"), false))
-        .bind(11, linked(assist, child(r.node, "CostAccountType"), true))
-        .bind(12, linked(account, child(r.node, "OtherArAcctID"), false))
-        .bind(13, linked(account, child(r.node, "OtherAPAcctID"), false))
-        .bind(14, linked(account, child(r.node, "PreApAcctID"), false))
-        .bind(15, linked(account, child(r.node, "PreArAcctID"), false))
+        .bind(6, r.texts.text("Note")).bind(7, r.texts.text("Phone"))
+        .bind(8, linked(item, r.texts.find("Manager"), false)).bind(9, linked(assist, r.texts.find("Property"), true))
+        .bind(10, linked(account, r.texts.find("CostAccount"), false))
+        .bind(11, linked(assist, r.texts.find("CostAccountType"), true))
+        .bind(12, linked(account, r.texts.find("OtherArAcctID"), false))
+        .bind(13, linked(account, r.texts.find("OtherAPAcctID"), false))
+        .bind(14, linked(account, r.texts.find("PreApAcctID"), false))
+        .bind(15, linked(account, r.texts.find("PreArAcctID"), false))
         .run();
   });
 }

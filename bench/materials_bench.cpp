@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     setenv("QUILLANE_REGISTRY", (folder / "registry.ini").c_str(), 1);
     std::printf("materials with two auxiliary properties of %d, a costing method and a supplier the target lacks; "
                 "pages of %d\n", kColors, kPerPage);
+    const LoadWatch load;
     Import small = prepare(folder, "small", records), large = prepare(folder, "large", records * 10);
     importInTurn(small, large);
     small.check();
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     const double ratio = large.time / small.time;
     std::printf("growth  import of %d materials takes %.1f times as long as that of %d: target at most %.0f, %s\n",
                 records * 10, ratio, records, kTargetRatio, ratio <= kTargetRatio ? "met" : "NOT MET");
+    load.finish();
     std::filesystem::remove_all(folder);
     return 0;
   } catch (const std::exception& e) {

@@ -111,32 +111,14 @@ class RawSaxImport {
                            cls_).c_str()) {}
 
   void parse(const std::string& path) {
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = [](void* self, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
-                                int, int, const xmlChar**) { static_cast<RawSaxImport*>(self)->start(name); };
-    handler.endElementNs = [](void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
-      static_cast<RawSaxImport*>(self)->end();
-    };
-    handler.characters = [](void* self, const xmlChar* text, int length) {
-      static_cast<RawSaxImport*>(self)->text_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
-    };
-    if (xmlSAXUserParseFile(&handler, this, path.c_str()) != 0) throw std::runtime_error("baseline parse failed");
+    bench::RawPageReader reader([this](const bench::RawRecord& record) { write(record); });
+    reader.readFile(path);
   }
   long records() const { return records_; }
 
  private:
-  void start(const xmlChar* name) {
-    if (++depth_ == 3) element_ = reinterpret_cast<const char*>(name);
-    text_.clear();
-  }
-  void end() {
-    if (depth_ == 3) fields_[element_] = text_;
-    if (depth_ == 2) write();
-    --depth_;
-  }
-  void write() {
-    const std::string number = fields_["Number"], name = fields_["Name"];
+  void write(const bench::RawRecord& record) {
+    const std::string_view number = record.text("Number"), name = record.text("Name");
     db_.exec("BEGIN");
     std::int64_t id = byNumber_.bind(1, number).firstInteger();
     if (id == 0) {
@@ -144,20 +126,16 @@ class RawSaxImport {
       id = sqlite3_last_insert_rowid(db_.handle());
       newDetail_.bind(1, id).bind(2, number).bind(3, name).run();
     }
-    updateItem_.bind(1, id).bind(2, number).bind(3, name).bind(4, std::atoi(fields_["Level"].c_str()))
-        .bind(5, fields_["IsDetail"] != "0" ? 1 : 0).bind(6, fields_["UUID"]).run();
-    fullNumbers_.bind(1, number + ".%").run();
+    updateItem_.bind(1, id).bind(2, number).bind(3, name).bind(4, std::atoi(std::string(record.text("Level")).c_str()))
+        .bind(5, record.text("IsDetail") != "0" ? 1 : 0).bind(6, record.text("UUID")).run();
+    fullNumbers_.bind(1, std::string(number) + ".%").run();
     db_.exec("COMMIT");
-    fields_.clear();
     ++records_;
   }
 
   bench::Db db_;
   std::string cls_;
   bench::Stmt byNumber_, newItem_, newDetail_, updateItem_, fullNumbers_;
-  int depth_ = 0;
-  std::string element_, text_;
-  std::map<std::string, std::string> fields_;
   long records_ = 0;
 };
 
@@ -189,6 +167,7 @@ int main(int argc, char** argv) {
   const long records = material ? generate(type, file, 0, static_cast<long>(size)) : generate(type, file, size * 1024 * 1024, 0);
   std::printf("file: %ju MiB, %ld records of %s\n", std::filesystem::file_size(file) / (1024 * 1024), records,
               type.recordName);
+  const bench::LoadWatch load;
   const std::string rawTarget = (dir / "raw.db").string();
   quillane::accountset::CreateEmpty(rawTarget);
   baseline(file, rawTarget, material);
@@ -219,6 +198,7 @@ int main(int argc, char** argv) {
               seconds,
               records / seconds, bench::peakMemoryMiB());
   if (!splitter->strError.empty()) std::printf("errors:\n%s", splitter->strError.substr(0, 2000).c_str());
+  load.finish();
   std::filesystem::remove_all(dir);
   return splitter->strError.empty() ? 0 : 1;
 }

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("the sample set with %d records per class, by bulk files; %d rounds in turn\n", perClass, kRounds);
+  const LoadWatch load;
   quillane::ObjectRef facade = quillane::CreateObject("Quillane.clsExpImp");
   std::int32_t records = 0;
   auto cookie = facade->Advise([&](std::string_view event, quillane::DispId, quillane::Arguments) {
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     std::printf("FAILED: the copy differs from the sample:\n%s\n", differences.substr(0, 4000).c_str());
   else
     std::printf("the copy equals the sample\n");
+  load.finish();
   std::filesystem::remove_all(dir);
   return failures == 0 && differences.empty() ? 0 : 1;
 }

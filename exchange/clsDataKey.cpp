@@ -1,5 +1,7 @@
 #include "exchange/clsDataKey.h"
 
+#include "exchange/per_type_interface.h"
+
 #include "exchange/MParse.h"
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction_connection.h"
@@ -7,6 +9,7 @@
 #include "exchange/modFunction_import.h"
 #include "exchange/modFunction_text.h"
 #include "exchange/modFunction_xml.h"
+#include "exchange/per_type_interface.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
@@ -175,6 +178,7 @@ bool clsDataKey::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, 
   sql::ReadSession session;  // the props check and the page read through one connection
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   m_lIO = lIO;
+  m_lExportedRecords = 0;
   if (strTimeStamp.empty()) strTimeStamp = kFromBeginning;
   m_strSQL.clear();
   try {
@@ -186,7 +190,10 @@ bool clsDataKey::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, 
     ObjectRef rs = GetList(lPerCount, strTimeStamp);
     std::shared_ptr<TrzRecords> vect = PackageRecordset(rs);
     closeConnection();
-    return modFunction::WriteVectorToXML(vect, strXML, modFunction::SchemaFolder() + "Delete.xsd", "Delete", strError);
+    if (!modFunction::WriteVectorToXML(vect, strXML, modFunction::SchemaFolder() + "Delete.xsd", "Delete", strError))
+      return false;
+    m_lExportedRecords = vect->Count();
+    return true;
   } catch (const AutomationError& e) {
     strError = modFunction::FormatErrInfo(e, m_strSQL);
     modFunction::CallMemberQuietly(m_cn, "CloseConn");
@@ -200,6 +207,7 @@ bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO,
   m_lIO = lIO;
   m_strSQL.clear();
   m_lErrorCount = 0;
+  m_counts = {};
   try {
     GetTableInfo();
     modFunction::OpenConnection(m_cn);
@@ -219,13 +227,13 @@ bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO,
 }
 
 bool clsDataKey::ImportVector(const TrzRecords& vect, std::string& strError) {
-  modFunction::ImportCounts counts;
   try {
     return modFunction::ImportEachRecord(
         vect,
         [&](const std::shared_ptr<TrzRecord>& record) {
-          if (record) modFunction::InTransaction(m_cn, [&] { DeleteByUUID(*record); });
-          return std::string();
+          bool deleted = false;
+          if (record) modFunction::InTransaction(m_cn, [&] { deleted = DeleteByUUID(*record); });
+          return deleted ? std::string() : std::string(modFunction::kSkipKeyWithoutRecord);
         },
         [](std::int32_t, std::int32_t, bool&) {},
         [&](const TrzRecord* record, const AutomationError& e) {
@@ -235,42 +243,42 @@ bool clsDataKey::ImportVector(const TrzRecords& vect, std::string& strError) {
                       modFunction::ShownText(record, "UUID") + mdlLanguage::LoadLangString(")失败!") + "\r\n" +
                       modFunction::FormatErrInfo(e, "") + "\r\n";
         },
-        counts);
+        m_counts);
   } catch (const AutomationError& e) {
     // The storage failed, or another program held the set locked past the wait: no later key could be
     // done either. The keys before it stay done, and their lines stay before its message.
-    modFunction::ReportCallError(strError, e, "", counts);
+    modFunction::ReportCallError(strError, e, "", m_counts);
     return false;
   }
 }
 
-void clsDataKey::DeleteByUUID(const TrzRecord& record) {
+bool clsDataKey::DeleteByUUID(const TrzRecord& record) {
   const std::string uuid = textOr(record.GetValue("UUID", ""));
   // A key without a UUID names no record: matching it would delete whatever row has an empty UUID.
-  if (Trim(uuid).empty()) return;
+  if (Trim(uuid).empty()) return false;
   const std::string quoted = "'" + modFunction::EscapeQuotes(uuid) + "'";
-  if (const ItemType* item = findItemType(m_lIO)) {
-    DeleteItemByUUID(uuid, MParse::IsIndustry() ? item->industrialTable : item->commercialTable);
-    return;
-  }
+  if (const ItemType* item = findItemType(m_lIO))
+    return DeleteItemByUUID(uuid, MParse::IsIndustry() ? item->industrialTable : item->commercialTable);
   OwnTable own = standaloneTable(m_lIO);
   m_strSQL = std::string("SELECT ") + own.idColumn + " FROM " + own.table + " WHERE UUID=" + quoted;
-  if (modFunction::IsEOF(modFunction::GetAnyRecordSet(m_cn, m_strSQL))) return;
+  if (modFunction::IsEOF(modFunction::GetAnyRecordSet(m_cn, m_strSQL))) return false;
   m_strSQL = std::string("DELETE FROM ") + own.table + " WHERE UUID=" + quoted;
   modFunction::ExecuteSQL(m_cn, m_strSQL);
+  return true;
 }
 
-void clsDataKey::DeleteItemByUUID(const std::string& strUUID, const std::string& strOwnTable) {
+bool clsDataKey::DeleteItemByUUID(const std::string& strUUID, const std::string& strOwnTable) {
   // Only an item of this data type's class: a UUID shared with an item of another class leaves it be.
   m_strSQL = "SELECT FItemID FROM t_Item WHERE UUID='" + modFunction::EscapeQuotes(strUUID) +
              "' AND FItemClassID=" + std::to_string(m_lItemClassID);
   ObjectRef rs = modFunction::GetAnyRecordSet(m_cn, m_strSQL);
-  if (modFunction::IsEOF(rs)) return;
+  if (modFunction::IsEOF(rs)) return false;
   const std::string id = std::to_string(CLng(modFunction::FieldValue(rs, "FItemID")));
   m_strSQL = "DELETE FROM t_Item WHERE FItemID=" + id;
   modFunction::ExecuteSQL(m_cn, m_strSQL);
   m_strSQL = "DELETE FROM " + strOwnTable + " WHERE FItemID=" + id;
   modFunction::ExecuteSQL(m_cn, m_strSQL);
+  return true;
 }
 
 const DispatchTable& clsDataKey::dispatchTable() const {
@@ -283,6 +291,9 @@ const DispatchTable& clsDataKey::dispatchTable() const {
           .method("ImportXMLDataKey", 2, &clsDataKey::ImportXMLDataKey,
                   Args("strPropsString", ArgName("lIO", "ItemObject"), "strXML", "strError"))
           .get("ErrorCount", 3, &clsDataKey::ErrorCount)
+          .get("ImportCounts", kImportCountsDispId, &clsDataKey::ImportCounts)
+          .returns("TrzRecord")
+          .get("ExportedRecords", kExportedRecordsDispId, &clsDataKey::ExportedRecords)
           .build();
   return table;
 }

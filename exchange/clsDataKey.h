@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "exchange/modFunction_import.h"
 #include "platform/automation/object.h"
 #include "platform/xml/TrzRecord.h"
 #include "platform/xml/TrzRecords.h"
@@ -32,6 +33,12 @@ class clsDataKey : public AutomationObject {
   bool ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError);
   // The keys that failed in the last ImportXMLDataKey, each also told by a line of its error text.
   std::int32_t ErrorCount() const { return m_lErrorCount; }
+  // What the last ImportXMLDataKey did with its keys (modFunction::ImportCounts::ToRecord): a key that
+  // deleted its record is imported; one whose record the account set lacks deleted nothing and is
+  // skipped (kSkipKeyWithoutRecord), not failed.
+  std::shared_ptr<TrzRecord> ImportCounts() const { return m_counts.ToRecord(); }
+  // The keys the last ExportXMLDataKey wrote into its page.
+  std::int32_t ExportedRecords() const { return m_lExportedRecords; }
 
   const DispatchTable& dispatchTable() const override;
   std::string className() const override { return "clsDataKey"; }
@@ -42,8 +49,9 @@ class clsDataKey : public AutomationObject {
   ObjectRef GetList(std::int32_t lPerCount, std::string& strTimeStamp);
   std::shared_ptr<TrzRecords> PackageRecordset(const ObjectRef& rs);
   bool ImportVector(const TrzRecords& vect, std::string& strError);
-  void DeleteByUUID(const TrzRecord& record);
-  void DeleteItemByUUID(const std::string& strUUID, const std::string& strOwnTable);
+  // Whether the key found its record to delete.
+  bool DeleteByUUID(const TrzRecord& record);
+  bool DeleteItemByUUID(const std::string& strUUID, const std::string& strOwnTable);
   void closeConnection();
 
   ObjectRef m_cn;
@@ -52,6 +60,8 @@ class clsDataKey : public AutomationObject {
   std::int32_t m_lItemClassID = 0;
   std::string m_strSQL;
   std::int32_t m_lErrorCount = 0;
+  modFunction::ImportCounts m_counts;
+  std::int32_t m_lExportedRecords = 0;
 };
 
 }  // namespace quillane

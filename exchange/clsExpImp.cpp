@@ -5,13 +5,13 @@
 
 #include "exchange/MParse.h"
 #include "exchange/mdlLanguage.h"
+#include "exchange/page_refusals.h"
 #include "exchange/modFunction.h"
 #include "exchange/per_type_interface.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/yield.h"
-#include "platform/xml/bounded_page.h"
-#include "platform/xml/bounded_record.h"
+#include "platform/xml/page_import.h"
 
 namespace quillane {
 
@@ -183,21 +183,35 @@ bool clsExpImp::Export(std::string strPropsString, std::int32_t lIO, std::string
 
 bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                        Variant lSystemType) {
-  // A record past the bound of a bulk file's records fails alone, before the page is read into records:
-  // read, checked and quoted whole it would take many times its size.
-  BoundedPage bounded = BoundPage(strXML);
-  if (bounded.refused.empty()) return ImportRecords(strPropsString, lIO, std::move(strXML), strError, lSystemType);
-  std::string().swap(strXML);
-  ImportRecords(strPropsString, lIO, std::move(bounded.text), strError, lSystemType);
-  std::string refusals;
-  for (const std::string& record : bounded.refused)
-    refusals += mdlLanguage::LoadLangString(BoundedRecord::kRefusal) + record + "\r\n";
-  strError = refusals + strError;
-  const auto refused = static_cast<std::int32_t>(bounded.refused.size());
-  AddErrors(refused);
-  m_counts.failed += refused;
-  // The refused records failed, whatever became of the others.
-  return false;
+  return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
+    return ImportRecords(strPropsString, lIO, document, error, lSystemType);
+  });
+}
+
+bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
+                                  const std::function<bool(const std::string& document, std::string& error)>& import) {
+  PageImportHooks hooks;
+  hooks.readDocument = ReadPageDocument;
+  hooks.importDocument = [&](const std::string& document) {
+    const modFunction::ImportCounts before = m_counts;
+    DocumentOutcome outcome;
+    outcome.ok = import(document, outcome.error);
+    outcome.handledRecords = !m_lastImportTold || m_counts.imported != before.imported ||
+                             m_counts.failed != before.failed || m_counts.SkippedTotal() != before.SkippedTotal();
+    outcome.stopped = !m_counts.stoppedBy.empty();
+    return outcome;
+  };
+  // A record refused before or while the page is read is one record read and failed, as the per-type
+  // imports count each of theirs.
+  hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
+    CountFailedAlone();
+    return PageRecordFailure(record, error);
+  };
+  hooks.refusePastBound = [&](const BoundedPage::Refusal& refusal) {
+    CountFailedAlone();
+    return PastBoundFailure(refusal);
+  };
+  return ImportPage(std::move(strXML), hooks, strError);
 }
 
 bool clsExpImp::ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML,
@@ -236,6 +250,7 @@ void clsExpImp::setbProgress(bool bProgress) {
 bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, std::string& strXML,
                                  std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
                                  std::string& strError) {
+  m_lExportedRecords = 0;
   ObjectRef keys = modFunction::CreateObjectEx(kDataKeyProgID, "", true);
   std::vector<Variant> args{Variant(strPropsString), Variant(lIO),          Variant(strXML),
                             Variant(lPerCount),      Variant(strTimeStamp), Variant(strMaxTimeStamp),
@@ -245,18 +260,21 @@ bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, s
   strTimeStamp = CStr(args[4]);
   strMaxTimeStamp = CStr(args[5]);
   strError = CStr(args[6]);
+  if (result) m_lExportedRecords = CLng(keys->Get("ExportedRecords"));
   return result;
 }
 
 bool clsExpImp::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                  std::string& strError) {
   ObjectRef keys = modFunction::CreateObjectEx(kDataKeyProgID, "", true);
-  std::vector<Variant> args{Variant(strPropsString), Variant(lIO), Variant(strXML), Variant(strError)};
-  bool result = CBool(keys->Call("ImportXMLDataKey", args));
-  strPropsString = CStr(args[0]);
-  strError = CStr(args[3]);
-  AddErrorCount(keys);
-  return result;
+  return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
+    std::vector<Variant> args{Variant(strPropsString), Variant(lIO), Variant(document), Variant(std::string())};
+    const bool result = CBool(keys->Call("ImportXMLDataKey", args));
+    strPropsString = CStr(args[0]);
+    error = CStr(args[3]);
+    AddErrorCount(keys);
+    return result;
+  });
 }
 
 namespace {
@@ -346,7 +364,8 @@ const DispatchTable& clsExpImp::dispatchTable() const {
           .let("HaveInterFace", 18, &clsExpImp::setHaveInterFace)
           .let("ErrorCount", 16, &clsExpImp::setErrorCount)
           .get("ImportCounts", kImportCountsDispId, &clsExpImp::ImportCounts)
-          .returns("TrzRecord");
+          .returns("TrzRecord")
+          .get("ExportedRecords", kExportedRecordsDispId, &clsExpImp::ExportedRecords);
     DeclareCommonEvents(members, kProgress, kDirtyRecord, true);
     members.event<std::int32_t, std::int32_t, bool&>("SAXProgress", kSAXProgress, Args("lCur", "lTotal", "bCancel"));
     return members.build();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@
 namespace quillane {
 
 class clsSAXParse;
+namespace sql {
+class ReadSession;
+}
 
 class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
  public:
@@ -96,8 +100,14 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   std::int32_t FailedClassesOfLastImport() const override { return m_lFailedClasses; }
   const modFunction::ImportCounts& ItemCountsOfLastImport() const override { return m_customCounts; }
 
+  // The records the last ExportPreIOToFile or ExportCustIOToFile wrote into its file (as an import of
+  // it counts them: a custom class's items), or the keys the last ExportXMLDataKey wrote into its page;
+  // 0 when it wrote none or failed.
+  std::int32_t ExportedRecords() const { return m_lExportedRecords; }
+
   // Forwarded to a clsDataKey of their own, whose errors reach the caller; the keys an import fails
-  // are added to ErrorCount.
+  // are added to ErrorCount, and what it did with its keys to ImportCounts (deleted records as imported,
+  // keys whose record the account set lacks as skipped).
   bool ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, std::string& strXML, std::int32_t lPerCount,
                         std::string& strTimeStamp, std::string& strMaxTimeStamp, std::string& strError);
   bool ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError);
@@ -148,6 +158,10 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   ObjectRef CreateConfigured(std::int32_t lIO);
   void SetMember(Member member, ObjectRef object);
   void ReleaseObjects();
+  // A page a caller gave, through import (which imports one document of it into the counts): each
+  // record that the bound or the importer refuses fails alone, counted and named (page_import.h).
+  bool ImportPageRecords(std::string strXML, std::string& strError,
+                         const std::function<bool(const std::string& document, std::string& error)>& import);
   // Import without the bound of its records: a batch of the splitter, which bounded them as it read.
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                      const Variant& lSystemType);
@@ -159,9 +173,11 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // (after a line break when it holds text already) in the form of any other error the export reports.
   bool EndedByCancel(std::string& strError) const;
   bool MayMoveFile(const std::string& strPropsString, std::int32_t lIO, std::int32_t lMask, std::string& strError);
-  bool ExportPages(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
-                   std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
-                   std::string& strError);
+  // The pages of one type stitched into the file; session is the call's, which says when the account
+  // set was replaced under it: the file is then abandoned, the older one left as it was.
+  bool ExportPages(const sql::ReadSession& session, const std::string& strPropsString, std::int32_t lIO,
+                   const std::string& strFile, std::int32_t lPerCount, std::string& strTimeStamp,
+                   std::string& strMaxTimeStamp, std::string& strError);
   bool ImportByClassExchange(const std::string& strPropsString, std::int32_t lItemClassID, const std::string& strFile,
                              std::string& strError);
   // Whether a file is read whole: a small one is; a pipe, whose size nobody knows before reading it,
@@ -203,6 +219,7 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // (each bulk export clears it when it starts).
   bool m_bCancelled = false;
   std::int32_t m_lErrorCount = 0;
+  std::int32_t m_lExportedRecords = 0;
   std::int32_t m_lFailedClasses = 0;
   modFunction::ImportCounts m_counts;
   // The items of the last ImportCustIOFromFile alone, also counted in m_counts.

@@ -16,10 +16,12 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/automation/yield.h"
+#include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMNode.h"
 #include "platform/xml/output_file.h"
+#include "platform/xml/stitched_file.h"
 
 namespace quillane {
 
@@ -52,14 +54,16 @@ class CustomClassFile {
 
   // One page of the current class; everything is checked before any of it is written.
   void AddPage(const std::string& page) {
+    const std::string head = started_ ? std::string() : WithoutSuffix(page, kPageEnd);
+    DOMDocument document;
+    if (!document.loadXML(page)) throw RefusePage(document.parseError()->reason());
+    records_ += BulkRecords(document);
     if (!started_) {
-      std::string head = WithoutSuffix(page, kPageEnd);
+      // The first page was read only to be counted: it is written as it came.
       file_.Write(head);
       started_ = classOpen_ = true;
       return;
     }
-    DOMDocument document;
-    if (!document.loadXML(page)) throw RefusePage(document.parseError()->reason());
     if (!classOpen_) {
       std::shared_ptr<DOMNode> itemClass = document.selectSingleNode("Root/ItemClass");
       if (!itemClass) throw RefusePage(Left(page, 200));
@@ -80,14 +84,17 @@ class CustomClassFile {
     file_.Write(kClassEnd);
     classOpen_ = false;
   }
-  void Finish() {
-    if (!started_) return;
+  // The items of the file, once it is kept; 0 when nothing was.
+  std::int32_t Finish() {
+    if (!started_) return 0;
     file_.Write(kRootEnd);
     file_.Keep();
+    return records_;
   }
 
  private:
   OutputFile file_;
+  std::int32_t records_ = 0;
   bool started_ = false;
   bool classOpen_ = false;
 };
@@ -129,6 +136,7 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
                                    std::string& strError) {
   // One connection for every page of every class in the file, closed when the call is done.
   sql::ReadSession session;
+  m_lExportedRecords = 0;
   if (strPropsString.empty()) {
     strError = mdlLanguage::LoadLangString("连接数据库字串不正确!");
     return false;
@@ -194,6 +202,11 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
       const bool ok = CBool(classes->Call("Export", args));
       strTimeStamp = CStr(args[4]);
       strMaxTimeStamp = CStr(args[5]);
+      // The classes after it would be read from another account set than the classes before.
+      if (!ok && session.FoundReplaced()) {
+        strError = CStr(args[6]);
+        return false;
+      }
       if (!ok) {
         allExported = false;
         notices += (notices.empty() ? "" : "\r\n") + CStr(args[6]);
@@ -204,7 +217,7 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
     } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
     file.EndClass();
   }
-  file.Finish();
+  m_lExportedRecords = file.Finish();
   strMaxTimeStamp = highest;
   strError = notices;
   return !EndedByCancel(strError) && allExported;
@@ -234,7 +247,11 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
         if (localName != "ItemClass") throw ForeignFileRefusal(localName);
       }
     }
-    return ImportCustomDocument(classes, strPropsString, document.xml(), strError);
+    // Each class of the file imports on its own connection; their commits are made durable once.
+    sql::LogSyncOfCall logSync;
+    const bool imported = ImportCustomDocument(classes, strPropsString, document.xml(), strError);
+    logSync.Sync();
+    return imported;
   } catch (const ForeignFileRefusal& e) {
     strError = e.description;
     return false;

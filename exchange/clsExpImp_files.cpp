@@ -11,6 +11,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/erp/class_exchange.h"
+#include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
 #include "platform/automation/yield.h"
 #include "platform/xml/DOMDocument.h"
@@ -62,6 +63,7 @@ bool clsExpImp::ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, 
                                   std::string& strError) {
   // One connection for every page of the file, closed when the call is done.
   sql::ReadSession session;
+  m_lExportedRecords = 0;
   if (!MayMoveFile(strPropsString, lIO, kExportRight, strError)) return false;
   m_bCancelled = false;
   modFunction::RefuseAccountSetAsOutput(strFile);
@@ -69,7 +71,7 @@ bool clsExpImp::ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, 
   const bool exported =
       lItemClassID >= 1
           ? ExportByClassExchange(strPropsString, lIO, lItemClassID, strFile, strTimeStamp, strMaxTimeStamp)
-          : ExportPages(strPropsString, lIO, strFile, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
+          : ExportPages(session, strPropsString, lIO, strFile, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
   return !EndedByCancel(strError) && exported;
 }
 
@@ -102,19 +104,20 @@ bool clsExpImp::ExportByClassExchange(const std::string& strPropsString, std::in
                             Variant(std::int32_t{5}),
                             Variant(strFile),
                             Variant(std::int32_t{0}),
-                            Variant(std::int32_t{0}),
+                            Variant(std::int32_t{0}),  // comes back as the records the file holds
                             Variant(strTimeStamp),
                             Variant(strMaxTimeStamp),
                             Variant(std::make_shared<TrzRecords>()),
                             Variant(ObjectRef())};
   bool result = CBool(exchange->Call("ExportToFile", args));
   strMaxTimeStamp = CStr(args[12]);
+  m_lExportedRecords = CLng(args[10]);
   return result;
 }
 
-bool clsExpImp::ExportPages(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
-                            std::int32_t lPerCount, std::string& strTimeStamp, std::string& strMaxTimeStamp,
-                            std::string& strError) {
+bool clsExpImp::ExportPages(const sql::ReadSession& session, const std::string& strPropsString, std::int32_t lIO,
+                            const std::string& strFile, std::int32_t lPerCount, std::string& strTimeStamp,
+                            std::string& strMaxTimeStamp, std::string& strError) {
   strMaxTimeStamp.clear();
   strError.clear();
   StitchedFile file(strFile, RefusePage);
@@ -130,7 +133,14 @@ bool clsExpImp::ExportPages(const std::string& strPropsString, std::int32_t lIO,
     if (!ok) break;
     file.AddPage(page, YieldToMessageLoop);
   } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
-  file.Finish();
+  // The pages before would stand for a whole file of an account set that is no longer at the path.
+  if (session.FoundReplaced()) {
+    m_lExportedRecords = 0;
+    return false;
+  }
+  // The auxiliary properties' page came from this facade's own custom-class export, which counted
+  // into m_lExportedRecords too: the file's count is the one that stands.
+  m_lExportedRecords = file.Finish() ? file.Records() : 0;
   return ok;
 }
 
@@ -192,7 +202,10 @@ bool clsExpImp::ImportByClassExchange(const std::string& strPropsString, std::in
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0})};
+  // Every page's commits are made durable once, at the end of the file.
+  sql::LogSyncOfCall logSync;
   exchange->Call("ImportFromFile", args);
+  logSync.Sync();
   // The failed records, so that a caller can tell "some records failed" from "the file failed", and
   // what every batch did with its records.
   setErrorCount(CLng(args[6]));
@@ -259,10 +272,13 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
   std::string stop;
   bool stopped = false;
   try {
+    // Every batch's commits are made durable once, at the end of the file.
+    sql::LogSyncOfCall logSync;
     SAXXMLReader reader;
     reader.putContentHandler(splitter);
     reader.putErrorHandler(splitter);
     reader.parseURL(strFile);
+    logSync.Sync();
   } catch (const ForeignFileRefusal& e) {
     stopped = true;
     stop = e.description;

@@ -8,6 +8,7 @@
 #include "exchange/clsItem_sql.h"
 #include "exchange/modFunction_barcodes.h"
 #include "exchange/modFunction_connection.h"
+#include "exchange/modFunction_sql.h"
 #include "exchange/modFunction_text.h"
 #include "exchange/modFunction_xml.h"
 #include "platform/automation/vbconv.h"
@@ -66,7 +67,7 @@ void clsItem::GetMaxTimeStamp(std::string& strMaxTimeStamp) {
 ObjectRef clsItem::GetList(std::string& strTimeStamp, std::int32_t lPerCount) {
   modFunction::RequireTimeStampText(strTimeStamp, item_sql::kSource);
   std::string condition = "(FSystemType=1) AND (FModifyTime>" + strTimeStamp;
-  condition += Filter.empty() ? ")" : ") AND (" + Filter + ")";
+  condition += Filter.empty() ? ")" : ") AND (" + modFunction::OneCondition(Filter, item_sql::kSource) + ")";
   condition += " AND FItemClassID=" + std::to_string(ItemClassID) + " AND FItemID <> 0";
   // No blank before ORDER: SQL Server reads "0ORDER" as the number and the keyword.
   std::string select = lPerCount != 0 ? "SELECT TOP " + std::to_string(lPerCount) + " * FROM t_Item WHERE "

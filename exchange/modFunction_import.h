@@ -51,6 +51,7 @@ inline constexpr const char* kSkipDetailFlag = "代码已被明细标志不同�
 inline constexpr const char* kSkipExisting = "记录已存在，只引入新记录";
 inline constexpr const char* kSkipReservedNumber = "代码为系统保留";
 inline constexpr const char* kSkipUntypedEntry = "同代码同名称的辅助资料已存在，但不属于任何类别";
+inline constexpr const char* kSkipKeyWithoutRecord = "账套中没有删除关键字所指的记录";
 
 // Imports the entries of vect in order: importOne writes each entry's record (null for an entry that
 // is none) and returns the untranslated reason when it left the record alone, the empty text when it

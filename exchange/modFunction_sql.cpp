@@ -7,6 +7,7 @@
 #include "exchange/modFunction_text.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/lexer.h"
 
 namespace quillane::modFunction {
 
@@ -77,6 +78,29 @@ std::string Identifier(std::string_view strValue, std::string_view strKey) {
 std::string Literal(const Variant& value) {
   if (value.isNumeric()) return NumberValue(value, "");
   return Quoted(CStr(value));
+}
+
+const std::string& OneCondition(const std::string& strFilter, std::string_view strSource) {
+  bool oneCondition = true;
+  try {
+    bool commented = false;
+    std::int32_t depth = 0;
+    for (const sql::Token& token : sql::Lex(strFilter, commented)) {
+      if (token.isSymbol("(")) ++depth;
+      else if (token.isSymbol(")")) --depth;
+      // A separator ends the statement: nothing after it is a condition of this one.
+      else if (token.isSymbol(";")) depth = -1;
+      if (depth < 0) break;
+    }
+    oneCondition = depth == 0 && !commented;
+  } catch (const AutomationError&) {
+    // A literal or name left open: what follows it would run on into the statement.
+    oneCondition = false;
+  }
+  if (!oneCondition)
+    throw AutomationError(kLibraryRefusal, std::string(strSource),
+                          mdlLanguage::LoadLangString("筛选条件必须是一个条件（括号成对，不含分号和注释）:") + strFilter);
+  return strFilter;
 }
 
 std::string DescendantsOf(std::string_view strNumber) {

@@ -38,6 +38,13 @@ std::string Identifier(std::string_view strValue, std::string_view strKey);
 // anything else as a quoted text. Null has no literal: the caller tests for it first.
 std::string Literal(const Variant& value);
 
+// strFilter itself when it is one condition, so that it stays inside the parentheses an export puts
+// around it and cannot take the export out of its table or type: outside its literals every "(" is
+// closed by a later ")" and no ")" closes more than it opened, and it holds no ";" and no comment (which
+// would hide what the statement adds after it). Anything else raises the library's refusal
+// "筛选条件必须是一个条件...:<filter>" with strSource before the export reads anything.
+const std::string& OneCondition(const std::string& strFilter, std::string_view strSource);
+
 // "FNumber LIKE '<number>.%' ESCAPE '\'": the rows numbered below strNumber. "%", "_", "[" and "\" in
 // the number are escaped, so they match only themselves.
 std::string DescendantsOf(std::string_view strNumber);

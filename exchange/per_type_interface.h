@@ -33,6 +33,8 @@ enum class HaveInterFaceSlot { Last, Third };
 
 // The member that tells what the last Import did with its records, apart from the others' ids.
 inline constexpr DispId kImportCountsDispId = 40;
+// The member of the facade and of clsDataKey that tells the records their last export wrote.
+inline constexpr DispId kExportedRecordsDispId = 41;
 
 // The members of class T, which declares them with these signatures:
 //   bool Export(std::string& strPropsString, std::string& strXML, std::int32_t lPerCount,

@@ -96,6 +96,12 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
   // table that could not be read whole.
   std::int32_t ImportedSearch(const std::string& strCaption);
 
+  // One document of classes, read and imported.
+  bool ImportDocument(const std::string& strXML, std::string& strError);
+  // A page a caller gave: a class that the bound or the reader refuses fails alone with its items, and
+  // an item past the bound fails alone (page_import.h).
+  bool ImportPageRecords(std::string strXML, std::string& strError);
+  void failItems(std::int32_t items);
   bool ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError);
   // One class record: its identifier, or -1 when it was skipped. Raises the library's refusal with the
   // description of what failed, and a storage fault as it came. strItemError: the lines of its items
@@ -155,6 +161,8 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
     bool bLeftOut;
   };
   bool m_bBatchesOfOneFile = false;
+  // A page goes in several documents (ImportPageRecords): the first is past.
+  bool m_bPageGoesOn = false;
   // How much of the conflict state's clashes an earlier batch raised already.
   std::int32_t m_lDirtyCountTold = 0;
   std::size_t m_lDirtyTextTold = 0;

@@ -14,10 +14,12 @@
 #include "exchange/modFunction_rights.h"
 #include "exchange/modFunction_xml.h"
 #include "exchange/modFunction_import.h"
+#include "exchange/page_refusals.h"
 #include "itemtypes/clsItemClass.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/xml/TrzRecords.h"
+#include "platform/xml/page_import.h"
 
 namespace quillane {
 namespace {
@@ -60,16 +62,71 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
   try {
     m_lSystemType = modFunction::WholeNumber(lSystemType, "lSystemType", INT_MIN, INT_MAX);
     modFunction::OpenConnection(m_oConn);
-    std::shared_ptr<TrzRecords> vect;
-    bool result = false;
-    if (modFunction::ReadXMLToVector(vect, strXML, modFunction::SchemaFolder() + "ItemClass.xsd", "ItemClass", strError))
-      result = ImportVector(vect, strError);
+    // A batch of a file was bounded and is taken apart by the facade that reads the file.
+    m_bPageGoesOn = false;
+    const bool result = m_bBatchesOfOneFile ? ImportDocument(strXML, strError) : ImportPageRecords(std::move(strXML), strError);
     modFunction::CallMember(m_oConn, "CloseConn");
     return result;
   } catch (const AutomationError& e) {
     modFunction::ReportCallError(strError, e, "", m_itemCounts);
     modFunction::CallMemberQuietly(m_oConn, "CloseConn");
     return false;
+  }
+}
+
+bool clsItemClass::ImportDocument(const std::string& strXML, std::string& strError) {
+  std::shared_ptr<TrzRecords> vect;
+  return modFunction::ReadXMLToVector(vect, strXML, modFunction::SchemaFolder() + "ItemClass.xsd", "ItemClass", strError) &&
+         ImportVector(vect, strError);
+}
+
+bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) {
+  // A class that fails before its importer sees it alone fails with the items it holds.
+  auto failClass = [this](std::int32_t items) {
+    ++m_lFailedClasses;
+    failItems(items);
+  };
+  PageImportHooks hooks;
+  hooks.readDocument = ReadPageDocument;
+  hooks.importDocument = [&](const std::string& document) {
+    const modFunction::ImportCounts before = m_itemCounts;
+    const std::int32_t failedClasses = m_lFailedClasses;
+    DocumentOutcome outcome;
+    try {
+      outcome.ok = ImportDocument(document, outcome.error);
+    } catch (const AutomationError&) {
+      // A storage fault ends the call: the lines of the items that failed before it stay.
+      strError += outcome.error;
+      throw;
+    }
+    // Each document after the first raises only the clashes it met.
+    m_bPageGoesOn = true;
+    outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
+                             m_itemCounts.failed != before.failed || m_itemCounts.SkippedTotal() != before.SkippedTotal();
+    outcome.stopped = !m_itemCounts.stoppedBy.empty();
+    return outcome;
+  };
+  hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
+    failClass(record.items);
+    return PageRecordFailure(record, error);
+  };
+  hooks.refusePastBound = [&](const BoundedPage::Refusal& refusal) {
+    if (refusal.item) failItems(1);
+    else failClass(refusal.items);
+    return PastBoundFailure(refusal);
+  };
+  return ImportPage(std::move(strXML), hooks, strError);
+}
+
+void clsItemClass::failItems(std::int32_t items) {
+  m_lFailedItems += items;
+  m_ErrorCount = m_lFailedItems;
+  m_itemCounts.failed += items;
+  // Each is an item read, told as those the engine imports are.
+  for (std::int32_t lCur = 1; lCur <= items; ++lCur) {
+    std::int32_t lItem = lCur, lTotal = items;
+    bool bCancel = false;
+    RaiseEventWith("Progress", kProgress, lItem, lTotal, bCancel);
   }
 }
 
@@ -104,11 +161,12 @@ bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std:
     }
   }
   // The batches of one file tell each clash once: a batch raises only the clashes met since the last.
-  const std::int32_t lTold = m_bBatchesOfOneFile ? m_lDirtyCountTold : 0;
+  const bool tellSinceLast = m_bBatchesOfOneFile || m_bPageGoesOn;
+  const std::int32_t lTold = tellSinceLast ? m_lDirtyCountTold : 0;
   if (m_conflict.m_DirtyCount > lTold) {
     // Copies: what a sink writes into them must not change the object's count of clashes.
     std::int32_t lItemClassID = 0, lCounts = m_conflict.m_DirtyCount - lTold;
-    std::string strContent = m_conflict.m_DirtyString.substr(m_bBatchesOfOneFile ? m_lDirtyTextTold : 0);
+    std::string strContent = m_conflict.m_DirtyString.substr(tellSinceLast ? m_lDirtyTextTold : 0);
     m_lDirtyCountTold = m_conflict.m_DirtyCount;
     m_lDirtyTextTold = m_conflict.m_DirtyString.size();
     RaiseEventWith("DirtyRecord", kDirtyRecord, lItemClassID, lCounts, strContent);

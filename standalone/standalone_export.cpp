@@ -2,6 +2,7 @@
 // the packing of each row into a record by the type's fields.
 #include "exchange/clsItem_links.h"
 #include "exchange/modFunction_connection.h"
+#include "exchange/modFunction_sql.h"
 #include "exchange/modFunction_errors.h"
 #include "exchange/modFunction_text.h"
 #include "exchange/modFunction_xml.h"
@@ -53,7 +54,8 @@ ObjectRef StandaloneClass::GetList(std::string& strTimeStamp, std::int32_t lPerC
   modFunction::RequireTimeStampText(strTimeStamp, ErrorSource());
   std::string condition = "(FSystemType=1) AND ";
   condition += m_Filter.empty() ? "(FModifyTime>" + strTimeStamp + ")"
-                                : "((FModifyTime>" + strTimeStamp + ") AND (" + m_Filter + "))";
+                                : "((FModifyTime>" + strTimeStamp + ") AND (" +
+                                      modFunction::OneCondition(m_Filter, ErrorSource()) + "))";
   std::string select = lPerCount != 0 ? "SELECT TOP " + std::to_string(lPerCount) + " *" : std::string("SELECT *");
   ObjectRef rs = Query(select + type().pageSource + " AND (" + condition + ")" + " ORDER BY FModifyTime");
   if (modFunction::IsEOF(rs)) {

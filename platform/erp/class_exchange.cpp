@@ -203,7 +203,7 @@ ObjectRef ClassExchange::createItemType(const std::string& progID, bool& cancell
 
 bool ClassExchange::ExportToFile(std::string strPropsString, std::int32_t lItemClassID, std::int32_t,
                                  std::string strFilter, std::string, std::int32_t, std::string, std::int32_t,
-                                 std::string strFile, std::int32_t, std::int32_t, std::string strTimeStamp,
+                                 std::string strFile, std::int32_t, std::int32_t& lRecords, std::string strTimeStamp,
                                  std::string& strMaxTimeStamp, std::shared_ptr<TrzRecords>&,
                                  std::shared_ptr<TrzRecords>&) {
   bool cancelled = false;
@@ -220,7 +220,7 @@ bool ClassExchange::ExportToFile(std::string strPropsString, std::int32_t lItemC
     strMaxTimeStamp = CStr(args[4]);
     file.AddPage(CStr(args[1]));
   } while (!cancelled && strTimeStamp < strMaxTimeStamp);
-  file.Finish();
+  lRecords = file.Finish() ? file.Records() : 0;
   return !cancelled;
 }
 

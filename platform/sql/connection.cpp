@@ -88,8 +88,17 @@ void Connection::setConnString(const std::string& connectString) {
 }
 
 Database& Connection::database() {
+  // Within a call that reads, a connection that could write is there for reads too (the rights, the
+  // item classes): on storage that cannot hold the log it reads the file as it stands, as one that
+  // only reads does.
+  return open(ReadSession::Active() ? Database::Mode::ReadExisting : Database::Mode::OpenExisting);
+}
+
+Database& Connection::open(Database::Mode mode) {
   if (!db_) {
-    db_ = std::make_unique<Database>(DataSourceOf(connString_), Database::Mode::OpenExisting);
+    const std::string path = DataSourceOf(connString_);
+    ReadSession::RefuseReplaced(path);
+    db_ = std::make_unique<Database>(path, mode);
   }
   return *db_;
 }
@@ -109,7 +118,7 @@ void Connection::ForbidWrites() {
   // A connection that reads only may be one an earlier page of the same call kept, its statements still
   // prepared.
   if (!db_) db_ = ReadSession::TakeUp(DataSourceOf(connString_));
-  database().forbidWrites();
+  open(Database::Mode::ReadExisting).forbidWrites();
 }
 
 std::int32_t Connection::BeginTrans() {

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "platform/automation/object.h"
+#include "platform/sql/database.h"
 #include "platform/sql/recordset.h"
 
 namespace quillane::sql {
-
-class Database;
 
 inline constexpr const char* kConnectionProgID = "VLMConnection.Connection";
 
@@ -77,6 +76,8 @@ class Connection : public AutomationObject {
 
  private:
   std::shared_ptr<Recordset> run(const std::string& sql);
+  // The open database, opened in mode when it is not open yet.
+  Database& open(Database::Mode mode);
 
   std::string connString_;
   std::unique_ptr<Database> db_;

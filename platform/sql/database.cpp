@@ -31,8 +31,6 @@ std::string textOf(sqlite3_value* value) {
   return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_value_bytes(value)) : std::string();
 }
 
-std::string columnText(sqlite3_stmt* stmt, int column) { return textOf(sqlite3_column_value(stmt, column)); }
-
 Bytes bytesOf(sqlite3_value* value) {
   const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(value));
   return data ? Bytes(data, data + sqlite3_value_bytes(value)) : Bytes();
@@ -217,7 +215,7 @@ void Statement::unfitValue(const std::vector<RowsetColumn>& columns, const std::
   std::string where;
   if (c > 0 && !row[0].isNull()) where = " of the row where " + columns[0].name + " = " + CStr(row[0]);
   const char* declared = sqlite3_column_decltype(stmt_, static_cast<int>(c));
-  throw ProviderError(OleDbError::DataOverflow, "The value '" + Left(columnText(stmt_, static_cast<int>(c)), 128) +
+  throw ProviderError(OleDbError::DataOverflow, "The value '" + Left(StoredNumberText(stmt_, static_cast<int>(c)), 128) +
                                                     "' in column " + columns[c].name + where + " does not fit its type " +
                                                     (declared ? declared : "") + ".");
 }
@@ -260,14 +258,26 @@ std::string uriPath(const std::string& path) {
   return uri;
 }
 
+// A fault of the storage under the file, not of the file: what a full or failing disk gives.
+bool isStorageFault(int extendedCode) {
+  switch (extendedCode & 0xFF) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 Database::Database(const std::string& path, Mode mode) : path_(path) {
   bool exists = fileExists(path);
   if (mode == Mode::CreateNew && exists)
     throw ProviderError(OleDbError::Fail, "The database file '" + path + "' already exists.");
-  if (mode == Mode::OpenExisting && !exists)
+  if (mode != Mode::CreateNew && !exists)
     throw ProviderError(OleDbError::Fail, "Cannot open the database file '" + path + "': it does not exist.");
+  const bool logBeside = fileExists(path + "-wal") || fileExists(path + "-shm") || fileExists(path + "-journal");
   open(path, SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0));
   openedFile_ = identityOf(path);
   // A write-protected file in WAL mode can be read the ordinary way only beside a shared-memory file,
@@ -275,49 +285,77 @@ Database::Database(const std::string& path, Mode mode) : path_(path) {
   // committed change is in the file itself, and this connection cannot change it: it is read as an
   // immutable file.
   if (sqlite3_db_readonly(db_, "main") == 1 && isWalFile(path) && !fileExists(path + "-wal") &&
-      !fileExists(path + "-journal")) {
+      !fileExists(path + "-journal"))
+    reopenImmutable();
+  try {
+    configure(mode);
+  } catch (const AutomationError&) {
+    // The first read of a file in WAL mode makes its log and shared-memory index beside it. Where the
+    // storage cannot hold them (full), the files the attempt made are taken away again: opening a file
+    // must leave nothing behind. A connection that will only read then reads the file as it stands,
+    // as on read-only storage: with no log beside it every commit is in the file, and no other
+    // program's connection can start writing while it cannot make its own shared-memory index.
+    const bool storageFault = isStorageFault(sqlite3_extended_errcode(db_));
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    open("file:" + uriPath(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    // Read as it stands, never taken up again (unchangedSinceOpen).
-    openedFile_.reset();
-  }
-  try {
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, noteStatement, this);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
-    // The plan of a kept statement never depends on the values bound to it: otherwise SQLite compiles
-    // a statement again whenever the pattern bound to a LIKE changes. The range such a LIKE needs is
-    // written out by the rewriter (like_bounds.h).
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
-    if (mode == Mode::CreateNew) execScript("PRAGMA journal_mode=WAL");
-    WriteWithoutSyncPerCommit(db_);
-    sqlite3_commit_hook(
-        db_,
-        [](void* self) {
-          auto* database = static_cast<Database*>(self);
-          database->committedSinceSync_ = true;
-          database->writeBegun_ = false;
-          return 0;
-        },
-        this);
-    sqlite3_rollback_hook(db_, [](void* self) { static_cast<Database*>(self)->writeBegun_ = false; }, this);
-    if (mode == Mode::CreateNew) {
-      execScript("BEGIN IMMEDIATE");
-      InstallEngineSchema(*this);
-      execScript("COMMIT");
+    if (!storageFault || logBeside || readAsImmutable_ || !isWalFile(path)) throw;
+    for (const char* made : {"-wal", "-shm"}) ::unlink((path + made).c_str());
+    if (mode != Mode::ReadExisting) throw;
+    reopenImmutable();
+    try {
+      configure(mode);
+    } catch (...) {
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw;
     }
-    // The catalogue's views are temporary: their commit writes nothing of the file that a sync would
-    // owe it, and a connection that only reads closes without one.
-    const bool committed = committedSinceSync_;
-    catalogListsDisabled_ = AttachCatalog(*this);
-    committedSinceSync_ = committed;
-    RegisterFunctions(*this);
-    openedAtSchema_ = schemaVersion();
   } catch (...) {
     sqlite3_close_v2(db_);
+    db_ = nullptr;
     throw;
   }
+}
+
+void Database::reopenImmutable() {
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+  open("file:" + uriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  // Read as it stands, never taken up again (unchangedSinceOpen).
+  readAsImmutable_ = true;
+}
+
+void Database::configure(Mode mode) {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, noteStatement, this);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  // The plan of a kept statement never depends on the values bound to it: otherwise SQLite compiles
+  // a statement again whenever the pattern bound to a LIKE changes. The range such a LIKE needs is
+  // written out by the rewriter (like_bounds.h).
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
+  if (mode == Mode::CreateNew) execScript("PRAGMA journal_mode=WAL");
+  WriteWithoutSyncPerCommit(db_);
+  sqlite3_commit_hook(
+      db_,
+      [](void* self) {
+        auto* database = static_cast<Database*>(self);
+        database->committedSinceSync_ = true;
+        database->writeBegun_ = false;
+        return 0;
+      },
+      this);
+  sqlite3_rollback_hook(db_, [](void* self) { static_cast<Database*>(self)->writeBegun_ = false; }, this);
+  if (mode == Mode::CreateNew) {
+    execScript("BEGIN IMMEDIATE");
+    InstallEngineSchema(*this);
+    execScript("COMMIT");
+  }
+  // The catalogue's views are temporary: their commit writes nothing of the file that a sync would
+  // owe it, and a connection that only reads closes without one.
+  const bool committed = committedSinceSync_;
+  catalogListsDisabled_ = AttachCatalog(*this);
+  committedSinceSync_ = committed;
+  RegisterFunctions(*this);
+  openedAtSchema_ = schemaVersion();
 }
 
 void Database::open(const std::string& uri, int flags) {
@@ -355,7 +393,7 @@ std::optional<Database::FileIdentity> Database::identityOf(const std::string& pa
 bool Database::unchangedSinceOpen() {
   // While this connection holds the file open, its inode cannot be handed to another file: another
   // identity at the path is another file put there.
-  if (!openedFile_ || identityOf(path_) != openedFile_) return false;
+  if (readAsImmutable_ || !openedFile_ || identityOf(path_) != openedFile_) return false;
   try {
     return schemaVersion() == openedAtSchema_;
   } catch (const AutomationError&) {

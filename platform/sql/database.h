@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,9 +67,24 @@ class Statement {
 
 class Database : public ColumnCatalog {
  public:
-  enum class Mode { OpenExisting, CreateNew };
+  enum class Mode {
+    OpenExisting,
+    CreateNew,
+    // An existing file, for a connection that only reads or serves a call that only reads: where the
+    // storage cannot hold the log a read needs, it reads the file as it stands rather than fail (a
+    // write then fails as read-only, where the storage would have failed it).
+    ReadExisting,
+  };
 
-  // Opens the file; CreateNew refuses a file that exists, OpenExisting one that does not. A new file
+  // Which file a path names: its device and inode.
+  struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  };
+  // None when nothing stands at path.
+  static std::optional<FileIdentity> identityOf(const std::string& path);
+
+  // Opens the file; CreateNew refuses a file that exists, the others one that does not. A new file
   // starts in WAL mode (a second connection reads while an import holds its transaction) with the
   // engine's objects; an existing one is opened as it is, writing nothing, and read-only when it is
   // write-protected. Every connection gets a busy timeout and the compatibility layer's catalogue and
@@ -134,6 +150,8 @@ class Database : public ColumnCatalog {
   // file (prepared statements and their columns, the catalogue views) is out of date. Never true of a
   // file read as immutable: that connection would not see another program's later changes.
   bool unchangedSinceOpen();
+  // The file this connection opened, as it stood at the path then.
+  const std::optional<FileIdentity>& openedFile() const { return openedFile_; }
 
   // Right after an INSERT into table: the value its one row took in column, when column is the table's
   // AUTOINCREMENT key, so the row's rowid; nothing when the INSERT wrote no row (a trigger may skip it)
@@ -145,13 +163,11 @@ class Database : public ColumnCatalog {
 
  private:
   void open(const std::string& uri, int flags);
+  void reopenImmutable();
+  // Everything a connection gets once the file is open; leaves the handle open when it raises.
+  void configure(Mode mode);
   static int noteStatement(unsigned, void* self, void* stmt, void*);
   int schemaVersion();
-  struct FileIdentity {
-    std::uint64_t device = 0, inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-  };
-  static std::optional<FileIdentity> identityOf(const std::string& path);
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -170,7 +186,8 @@ class Database : public ColumnCatalog {
   bool committedSinceSync_ = false;
   bool writeBegun_ = false;  // prepareWrite ran in the open transaction
   bool writesForbidden_ = false;
-  std::optional<FileIdentity> openedFile_;  // none for a file read as immutable
+  std::optional<FileIdentity> openedFile_;
+  bool readAsImmutable_ = false;
   int openedAtSchema_ = -1;
   bool catalogListsDisabled_ = false;  // what AttachCatalog last returned
   StatementCache statements_{kStatementCacheCapacity};

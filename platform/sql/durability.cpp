@@ -20,7 +20,12 @@ void WriteWithoutSyncPerCommit(sqlite3* db) {
   if (wal) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
-void SyncLog(const std::string& path) {
+namespace {
+
+// The files whose sync the outermost LogSyncOfCall of this thread owes; null while there is none.
+thread_local std::vector<std::string>* owedByCall = nullptr;
+
+void syncNow(const std::string& path) {
   const std::string log = path + "-wal";
   int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -34,6 +39,35 @@ void SyncLog(const std::string& path) {
   }
   throw ProviderError(OleDbError::StorageIOFault,
                       "Cannot make the committed changes in '" + path + "' durable: " + std::strerror(errno));
+}
+
+}  // namespace
+
+void SyncLog(const std::string& path) {
+  if (!owedByCall) return syncNow(path);
+  for (const std::string& owed : *owedByCall)
+    if (owed == path) return;
+  owedByCall->push_back(path);
+}
+
+LogSyncOfCall::LogSyncOfCall() : outermost_(owedByCall == nullptr) {
+  if (outermost_) owedByCall = &owed_;
+}
+
+LogSyncOfCall::~LogSyncOfCall() {
+  if (!outermost_) return;
+  try {
+    Sync();
+  } catch (const AutomationError&) {
+  }
+  owedByCall = nullptr;
+}
+
+void LogSyncOfCall::Sync() {
+  while (!owed_.empty()) {
+    syncNow(owed_.back());
+    owed_.pop_back();
+  }
 }
 
 }  // namespace quillane::sql

@@ -8,16 +8,18 @@
 namespace quillane::sql {
 namespace {
 
-std::optional<Decimal> storedNumber(sqlite3_stmt* stmt, int column, int scale) {
+// Every digit the stored value holds: a REAL by the shortest text that reads back as the same double
+// (what another program meant when it wrote 0.1000000000000001 there), a text or BLOB to its last digit.
+std::optional<Decimal> storedNumber(sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return Decimal::FromDouble(sqlite3_column_double(stmt, column), 15);
+    case SQLITE_FLOAT: return Decimal::FromDouble(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
       std::string_view text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
       Decimal d;
-      if (Decimal::FromText(text, true, scale, d) != Decimal::Parsed::Ok) return std::nullopt;
+      if (Decimal::FromText(text, true, Decimal::kMaxDigits, d) != Decimal::Parsed::Ok) return std::nullopt;
       return d;
     }
     default: return std::nullopt;
@@ -29,9 +31,13 @@ std::optional<Decimal> storedNumber(sqlite3_stmt* stmt, int column, int scale) {
 std::optional<Variant> ExactColumnValue(sqlite3_stmt* stmt, int column, const ColumnType& type) {
   const bool money = type.kind == ValueKind::Currency;
   const int scale = money ? 4 : type.scale;
-  std::optional<Decimal> d = storedNumber(stmt, column, scale);
-  if (d) d = d->rescaled(scale);
-  if (!d) return std::nullopt;
+  const std::optional<Decimal> stored = storedNumber(stmt, column);
+  if (!stored) return std::nullopt;
+  // A value with more decimals than the scale is one the column cannot hold, as much as one too large:
+  // rounding it here would change what the export sends without a word. The store function rounds what
+  // the library writes, so only another program's value can be refused here.
+  std::optional<Decimal> d = stored->rescaled(scale);
+  if (!d || !(*d == *stored)) return std::nullopt;
   if (!money) {
     if (d->digits() > type.length) return std::nullopt;
     return Variant(*d);
@@ -39,6 +45,13 @@ std::optional<Variant> ExactColumnValue(sqlite3_stmt* stmt, int column, const Co
   std::optional<Currency> c = MoneyOf(*d, type.sqlType);
   if (!c) return std::nullopt;
   return Variant(*c);
+}
+
+std::string StoredNumberText(sqlite3_stmt* stmt, int column) {
+  if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT)
+    if (std::optional<Decimal> d = Decimal::FromDouble(sqlite3_column_double(stmt, column))) return d->text();
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 std::optional<Currency> MoneyOf(const Decimal& d, SqlType type) {

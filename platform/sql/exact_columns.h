@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/automation/variant.h"
 #include "platform/sql/column_types.h"
@@ -12,10 +13,15 @@ struct sqlite3_stmt;
 namespace quillane::sql {
 
 // The value of a decimal or numeric column (a Decimal at the column's scale) or of a money or
-// smallmoney column (a Currency). A REAL counts by its 15 significant digits, all that it keeps.
-// Nothing when the stored value is one the column's type cannot hold, as another program may have
-// written it: a text that is no number, or a number beyond the precision or the range.
+// smallmoney column (a Currency). Nothing when the stored value is one the column's type cannot hold,
+// as another program may have written it: a text that is no number, a number beyond the precision or
+// the range, or one with more decimals than the scale (money: 4) that would have to be rounded. A REAL
+// is the number of the shortest text that reads back as it.
 std::optional<Variant> ExactColumnValue(sqlite3_stmt* stmt, int column, const ColumnType& type);
+
+// The stored value of such a column as a message shows it: a REAL with the digits ExactColumnValue
+// read, anything else as SQLite gives it as text.
+std::string StoredNumberText(sqlite3_stmt* stmt, int column);
 
 // d rounded to 4 decimals as a money (or smallmoney) value; nothing outside the type's range.
 std::optional<Currency> MoneyOf(const Decimal& d, SqlType type);

@@ -96,6 +96,8 @@ class Lexer {
     return tokens;
   }
 
+  bool sawComment() const { return sawComment_; }
+
   // The text with each literal cut out (its kind left in its place) and every other token closed by a
   // separator, blanks and comments as written; the literals as run() gives them. A token adds at most
   // three marks to the bytes it spans, so the key is written through a cursor into room made once.
@@ -163,8 +165,10 @@ class Lexer {
         ++i_;
       } else if (startsHere("--")) {
         while (i_ < s_.size() && s_[i_] != '\n') ++i_;
+        sawComment_ = true;
       } else if (startsHere("/*")) {
         skipBlockComment();
+        sawComment_ = true;
       } else {
         break;
       }
@@ -300,6 +304,7 @@ class Lexer {
   LexOptions options_;
   std::size_t i_ = 0;
   std::string quoted_;
+  bool sawComment_ = false;
 };
 
 bool runsTogether(TokenKind k) { return k != TokenKind::Symbol; }
@@ -333,6 +338,13 @@ bool ExactBeyondDouble(std::string_view number) {
 }
 
 std::vector<Token> Lex(std::string_view text, LexOptions options) { return Lexer(text, options).run(); }
+
+std::vector<Token> Lex(std::string_view text, bool& commented) {
+  Lexer lexer(text, {});
+  std::vector<Token> tokens = lexer.run();
+  commented = lexer.sawComment();
+  return tokens;
+}
 
 bool LexSkeleton(std::string_view text, std::string& skeleton, std::vector<Token>& literals) {
   // The marks of the skeleton must not stand in the text itself.

@@ -74,6 +74,9 @@ struct LexOptions {
 
 // Raises the provider's syntax error for an unclosed string, name or comment.
 std::vector<Token> Lex(std::string_view text, LexOptions options = {});
+// As Lex, and commented tells whether a comment ("--" or "/*" outside literals and names) stood in the
+// text: the tokens alone do not show one.
+std::vector<Token> Lex(std::string_view text, bool& commented);
 
 // The skeleton of a text: the text with its literals (numbers, strings, binaries) cut out and its
 // tokens marked apart, so that two texts of one skeleton lex alike but for the values of their literals;

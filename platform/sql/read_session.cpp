@@ -2,6 +2,7 @@
 
 #include "platform/automation/errors.h"
 #include "platform/sql/database.h"
+#include "platform/sql/errors.h"
 
 namespace quillane::sql {
 namespace {
@@ -18,15 +19,36 @@ ReadSession::~ReadSession() {
   if (outermost == this) outermost = nullptr;
 }
 
+void ReadSession::refuseReplaced(const std::string& path) {
+  if (!startedOn_ || path != startedPath_ || Database::identityOf(path) == startedOn_) return;
+  foundReplaced_ = true;
+  throw ProviderError(OleDbError::Fail, "The database file '" + path +
+                                            "' was replaced by another file while this call read it: the call "
+                                            "stops rather than take the two files for one.");
+}
+
+bool ReadSession::Active() { return outermost != nullptr; }
+
+void ReadSession::RefuseReplaced(const std::string& path) {
+  if (outermost) outermost->refuseReplaced(path);
+}
+
 std::unique_ptr<Database> ReadSession::TakeUp(const std::string& path) {
-  if (!outermost || !outermost->kept_ || outermost->kept_->path() != path) return nullptr;
+  if (!outermost) return nullptr;
+  outermost->refuseReplaced(path);
+  if (!outermost->kept_ || outermost->kept_->path() != path) return nullptr;
   std::unique_ptr<Database> db = std::move(outermost->kept_);
   if (db->unchangedSinceOpen()) return db;
   return nullptr;  // closed here, before the caller opens the file anew
 }
 
 void ReadSession::Close(std::unique_ptr<Database> db) noexcept {
-  if (!db || !outermost || !db->writesForbidden()) return;
+  if (!db || !outermost) return;
+  if (!outermost->startedOn_) {
+    outermost->startedPath_ = db->path();
+    outermost->startedOn_ = db->openedFile();
+  }
+  if (!db->writesForbidden()) return;
   try {
     db->endHeldRead();
     db->makeDurable();  // of what it wrote before it forbade writes

@@ -19,14 +19,22 @@
 // it kept. A connection that may write is never kept, and one kept is taken up only while the file at
 // the path is the one it opened, with the schema it opened on (the columns of its prepared statements
 // are still true). Sessions nest (a bulk export calls page exports): the outermost one keeps.
+//
+// A call reads one file. Another file put at the path while the call runs (moved over it) is not
+// taken up: the next read-only connection of the call refuses to open it, so that the call stops with
+// one error rather than write what it read of two account sets as one. Replacing the file of an open
+// connection is unsafe for any SQLite file: while the kept connection holds the old file, its log and
+// its shared-memory index, another program opening the new file at the path reads or checkpoints
+// through them. The session cannot prevent that; it only ends its own reading at the first sign.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace quillane::sql {
+#include "platform/sql/database.h"
 
-class Database;
+namespace quillane::sql {
 
 class ReadSession {
  public:
@@ -36,14 +44,31 @@ class ReadSession {
   ReadSession& operator=(const ReadSession&) = delete;
 
   // The read-only connection to the file at path this thread's session keeps; null when there is none
-  // (or it is out of date: it is closed then).
+  // (or it is out of date: it is closed then). Raises the provider's error when another file stands at
+  // path than the one this session's first connection to path opened.
   static std::unique_ptr<Database> TakeUp(const std::string& path);
+  // Raises as TakeUp does, before any connection of this thread's session opens path: one that may
+  // write as well, which would otherwise open the new file through what the kept connection holds of
+  // the old one (see above).
+  static void RefuseReplaced(const std::string& path);
+  // Whether a session is under way on this thread: the call is one that reads.
+  static bool Active();
   // Ends a connection whose Connection is done with it and rolled back what it left open: kept by this
   // thread's session when it is read-only and its commits are on the disk, else closed.
   static void Close(std::unique_ptr<Database> db) noexcept;
 
+  // Whether a connection of this session (or of one nested in it) found the file replaced and raised:
+  // for a caller whose pages catch their errors, so that it stops rather than go on without the page.
+  bool FoundReplaced() const { return foundReplaced_; }
+
  private:
+  void refuseReplaced(const std::string& path);
+
   std::unique_ptr<Database> kept_;
+  // The file the session's first connection opened, and the path it named it by.
+  std::string startedPath_;
+  std::optional<Database::FileIdentity> startedOn_;
+  bool foundReplaced_ = false;
 };
 
 }  // namespace quillane::sql

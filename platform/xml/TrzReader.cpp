@@ -49,6 +49,19 @@ Variant readElement(const xmlNode* element, const ElementShape* shape) {
                                  shape ? shape->valueKind : xml_detail::ValueKind::Text);
 }
 
+// The parser's messages about entities the document uses without defining them. Where its DTD lies
+// outside (never read) the parser goes on and leaves a reference in the tree that has no text: the
+// value would be read blank, and the schema's validator cannot walk it.
+std::string undefinedEntities(const xml_detail::LibxmlErrors& errors) {
+  std::string text;
+  for (const xml_detail::LibxmlMessage& m : errors.messages()) {
+    if (m.code != XML_WAR_UNDECLARED_ENTITY && m.code != XML_ERR_UNDECLARED_ENTITY) continue;
+    if (!text.empty()) text += "\r\n";
+    text += "line " + std::to_string(m.line) + ": " + m.text;
+  }
+  return text;
+}
+
 // The records of the document, or the reason why there are none.
 std::string readDocument(TrzRecords& vect, const std::string& strXML, const std::string& strXSD,
                          const std::string& strTypeName) {
@@ -64,6 +77,8 @@ std::string readDocument(TrzRecords& vect, const std::string& strXML, const std:
   // them: a reference left in the tree is a node the schema's validator cannot walk.
   xml_detail::DocPtr doc = xml_detail::ParseText(strXML, errors, XML_PARSE_NOENT);
   if (!doc) return "The XML text is not well-formed: " + errors.Text();
+  if (std::string undefined = undefinedEntities(errors); !undefined.empty())
+    return "The XML text cannot be read: " + undefined;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   dropNamespaces(root);
   if (!schema->Validate(doc.get(), error))

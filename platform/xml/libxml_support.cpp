@@ -1,6 +1,7 @@
 #include "platform/xml/libxml_support.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/encoding.h>
 
 #include <climits>
 #include <mutex>
@@ -82,6 +83,51 @@ DocPtr ParseText(std::string_view text, LibxmlErrors& errors, int extraOptions) 
   if (extraOptions & XML_PARSE_NOENT) ctxt->sax->entityDecl = declareOwnEntity;
   return DocPtr(xmlCtxtReadMemory(ctxt.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
                                   kParseOptions | XML_PARSE_IGNORE_ENC | extraOptions));
+}
+
+namespace {
+
+// The encoding a declaration at the head of 8-bit text names; empty without one.
+std::string declaredEncoding(std::string_view bytes) {
+  if (bytes.substr(0, 5) != "<?xml") return {};
+  const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  const std::size_t at = declaration.find("encoding");
+  const std::size_t quote = at == std::string_view::npos ? at : declaration.find_first_of("\"'", at);
+  if (quote == std::string_view::npos) return {};
+  const std::size_t end = declaration.find(declaration[quote], quote + 1);
+  return end == std::string_view::npos ? std::string() : std::string(declaration.substr(quote + 1, end - quote - 1));
+}
+
+std::string converted(std::string_view bytes, xmlCharEncodingHandler* handler) {
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> in(xmlBufferCreateStatic(const_cast<char*>(bytes.data()), bytes.size()),
+                                                          &xmlBufferFree);
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> out(xmlBufferCreate(), &xmlBufferFree);
+  if (!in || !out) throw std::bad_alloc();
+  const int result = xmlCharEncInFunc(handler, out.get(), in.get());
+  xmlCharEncCloseFunc(handler);
+  if (result < 0) return std::string(bytes);
+  return std::string(Chars(xmlBufferContent(out.get())), static_cast<std::size_t>(xmlBufferLength(out.get())));
+}
+
+}  // namespace
+
+std::string DocumentText(std::string bytes) {
+  InitLibxml();
+  const std::string_view view(bytes);
+  if (view.substr(0, 3) == "\xEF\xBB\xBF") return bytes.erase(0, 3);
+  if (view.substr(0, 2) == "\xFF\xFE") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16LE));
+  if (view.substr(0, 2) == "\xFE\xFF") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16BE));
+  const std::string encoding = declaredEncoding(view);
+  // UTF-16 named by 8-bit text without a byte-order mark is the parser's case too: it reads the text as
+  // what it is.
+  const std::string upper = [&] {
+    std::string u;
+    for (char c : encoding) u += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return u;
+  }();
+  if (upper.empty() || upper == "UTF-8" || upper == "UTF8" || upper.rfind("UTF-16", 0) == 0) return bytes;
+  xmlCharEncodingHandler* handler = xmlFindCharEncodingHandler(encoding.c_str());
+  return handler ? converted(view, handler) : bytes;
 }
 
 std::string SerializeNode(xmlNode* node) {

@@ -30,8 +30,10 @@ struct PendingSlot {
   char path[PATH_MAX];
 };
 constexpr int kFree = 0, kFilling = 1, kListed = 2;
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 PendingSlot pending[16];
+
+std::atomic<bool> keepNoMore{false};
 
 int List(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
@@ -77,18 +79,31 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A new file of the user's, created exclusively and listed for the signal handlers with no signal in
-// between: an interrupt can neither leave it behind unlisted nor remove a file of another's.
-int CreateListed(const std::string& path, int& slot) {
+// A new name of the user's, made exclusively by make (a result of -1 with errno when it cannot be) and
+// listed for the signal handlers with no signal in between: an interrupt can neither leave it behind
+// unlisted nor remove a file of another's.
+template <typename Make>
+int MakeListed(const std::string& path, int& slot, Make make) {
   sigset_t all, previous;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int fd = make();
   const int error = errno;
   if (fd >= 0) slot = List(path);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = error;
   return fd;
+}
+
+int CreateListed(const std::string& path, int& slot) {
+  return MakeListed(path, slot, [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
+}
+
+// Gives the open file named opened (under /proc) the name path; 0 when it did.
+int LinkListed(const std::string& opened, const std::string& path, int& slot) {
+  return MakeListed(path, slot, [&] {
+    return ::linkat(AT_FDCWD, opened.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  });
 }
 
 }  // namespace
@@ -104,23 +119,28 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
   if (::stat(target_.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode)) {
     file_ = std::fopen(target_.c_str(), "wb");
     if (!file_) fail(errno);
+    kind_ = Kind::Direct;
   } else if (exists && !S_ISREG(existing.st_mode)) {
     file_ = std::fopen(written_.c_str(), "wb");
     if (!file_) fail(errno);
+    kind_ = Kind::Direct;
   } else {
-    const std::string base = (written.parent_path() / ("." + written.filename().string() + ".")).string();
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-      temporary_ = base + RandomSuffix();
-      fd = CreateListed(temporary_, slot_);
-      if (fd < 0 && errno != EEXIST) break;
+    const std::filesystem::path folder = written.parent_path().empty() ? "." : written.parent_path();
+    base_ = (folder / ("." + written.filename().string() + ".")).string();
+    // A file without a name until Keep: a process killed before then leaves nothing in the folder. A
+    // file system that cannot make one gets a hidden name at once, which only a handled signal removes.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      kind_ = Kind::Unnamed;
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+      kind_ = Kind::Named;
+      fd = CreateNamed(-1);
     }
     if (fd < 0) {
       const int error = errno;
-      temporary_.clear();
       // A folder that is there but makes no new file (/proc, /sys) would read as a missing one.
       std::error_code ec;
-      if (error == ENOENT && std::filesystem::is_directory(written.parent_path().empty() ? "." : written.parent_path(), ec))
+      if (error == ENOENT && std::filesystem::is_directory(folder, ec))
         fail(error, ComponentText("这个文件夹不能建立新文件：") + written.parent_path().string());
       fail(error);
     }
@@ -140,6 +160,25 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
   if (encoding_ == Encoding::Utf16Le && std::fwrite("\xFF\xFE", 1, 2, file_) != 2) fail(errno);
 }
 
+int OutputFile::CreateNamed(int unnamed) {
+  // /proc names the open file for a process without the right to link a descriptor by itself.
+  const std::string opened = "/proc/self/fd/" + std::to_string(unnamed);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary_ = base_ + RandomSuffix();
+    const int fd = unnamed < 0 ? CreateListed(temporary_, slot_) : LinkListed(opened, temporary_, slot_);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd < 0) {
+        const int error = errno;
+        temporary_.clear();
+        errno = error;
+      }
+      return fd;
+    }
+  }
+  temporary_.clear();
+  return -1;
+}
+
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::Write(std::string_view text) {
@@ -154,13 +193,16 @@ void OutputFile::Write(std::string_view text) {
 
 void OutputFile::Keep() {
   if (!file_) fail(EBADF);
+  if (keepNoMore.load()) fail(EINTR);
   if (std::fflush(file_) != 0) fail(errno);
   // A pipe or a device has nothing to make durable, and refuses to be asked.
-  if (!temporary_.empty() && ::fsync(::fileno(file_)) != 0) fail(errno);
+  if (kind_ != Kind::Direct && ::fsync(::fileno(file_)) != 0) fail(errno);
+  // The name it is renamed from: for the moment between the two, the only time it has one.
+  if (kind_ == Kind::Unnamed && CreateNamed(::fileno(file_)) < 0) fail(errno);
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) fail(errno);
-  if (temporary_.empty()) return;
+  if (kind_ == Kind::Direct) return;
   if (::rename(temporary_.c_str(), written_.c_str()) != 0) fail(errno);
   Unlist(slot_);
   temporary_.clear();
@@ -170,6 +212,8 @@ void OutputFile::RemoveUnkept() noexcept {
   for (PendingSlot& slot : pending)
     if (slot.state.load() == kListed) ::unlink(slot.path);
 }
+
+void OutputFile::KeepNoMore() noexcept { keepNoMore.store(true); }
 
 void OutputFile::fail(int error, const std::string& cause) {
   discard();

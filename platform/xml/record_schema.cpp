@@ -1,8 +1,13 @@
 #include "platform/xml/record_schema.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -217,13 +222,42 @@ ValueKind RecordSchema::Definitions::simpleContentKind(const xmlNode* simpleCont
   return kind;
 }
 
-std::unique_ptr<RecordSchema> RecordSchema::Load(const std::string& xsdPath, std::string& error) {
+namespace {
+
+// The bytes of a file; nothing when it cannot be read.
+std::optional<std::string> bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+// A schema loaded on this thread, with the bytes of every file it was read from.
+struct LoadedSchema {
+  std::shared_ptr<RecordSchema> schema;
+  std::vector<std::pair<std::string, std::string>> files;
+
+  bool unchanged() const {
+    return std::all_of(files.begin(), files.end(), [](const auto& file) { return bytesOf(file.first) == file.second; });
+  }
+};
+
+thread_local std::map<std::string, LoadedSchema> loadedSchemas;
+
+}  // namespace
+
+std::shared_ptr<RecordSchema> RecordSchema::Load(const std::string& xsdPath, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(xsdPath, ec)) {
     error = "The schema file " + xsdPath + " does not exist.";
     return nullptr;
   }
-  std::unique_ptr<RecordSchema> schema(new RecordSchema());
+  if (auto loaded = loadedSchemas.find(xsdPath); loaded != loadedSchemas.end()) {
+    if (loaded->second.unchanged()) return loaded->second.schema;
+    loadedSchemas.erase(loaded);
+  }
+  std::shared_ptr<RecordSchema> schema(new RecordSchema());
   schema->path_ = xsdPath;
   {
     LibxmlErrors errors;
@@ -239,6 +273,13 @@ std::unique_ptr<RecordSchema> RecordSchema::Load(const std::string& xsdPath, std
   }
   schema->definitions_ = std::make_unique<Definitions>();
   if (!schema->definitions_->loadFile(xsdPath, error)) return nullptr;
+  LoadedSchema loaded{schema, {}};
+  for (const std::string& file : schema->definitions_->loadedFiles) {
+    std::optional<std::string> bytes = bytesOf(file);
+    if (!bytes) return schema;  // not kept: it could not be told unchanged
+    loaded.files.emplace_back(file, std::move(*bytes));
+  }
+  loadedSchemas[xsdPath] = std::move(loaded);
   return schema;
 }
 

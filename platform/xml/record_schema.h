@@ -56,8 +56,11 @@ struct ComplexShape {
 class RecordSchema {
  public:
   // Compiles and reads the XSD file. Null when the file is missing or is no valid schema; `error` names
-  // the file and the problem.
-  static std::unique_ptr<RecordSchema> Load(const std::string& xsdPath, std::string& error);
+  // the file and the problem. A schema loaded before on this thread is handed out again while every file
+  // it was read from (the file and those it includes) holds the same bytes: the schema files are the
+  // library's own data, and every page an export writes or an import reads needs its type's schema,
+  // whose compiling cost more than a page of a hundred records. A file changed in any way is read again.
+  static std::shared_ptr<RecordSchema> Load(const std::string& xsdPath, std::string& error);
   ~RecordSchema();
 
   // The declaration of the record element: the element of that name inside the content of the global

@@ -4,6 +4,7 @@
 // drift apart. The file replaces what is at its path only once it is finished (output_file.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,12 @@
 #include "platform/xml/output_file.h"
 
 namespace quillane {
+
+class DOMDocument;
+
+// The records of a page document as an import of its file counts them: the elements under Root, and in
+// a document of item classes the Item elements of each ItemClass (a class is read with its items).
+std::int32_t BulkRecords(const DOMDocument& page);
 
 class StitchedFile {
  public:
@@ -27,8 +34,8 @@ class StitchedFile {
   StitchedFile& operator=(const StitchedFile&) = delete;
 
   // Adds one page (a whole document with a Root element). The first page must end in "</Root>", or be
-  // a Root without records written as an empty-element tag; anything else, and a later page that does
-  // not parse, raises the refusal before anything of it is written. onRecord runs after each record
+  // a Root without records written as an empty-element tag; anything else, and a page that does not
+  // parse, raises the refusal before anything of it is written. onRecord runs after each record
   // of a later page is written.
   void AddPage(const std::string& page, const std::function<void()>& onRecord = {});
   // Closes the Root and puts the file at its path, when a page was written; true when it was. Without a
@@ -36,11 +43,14 @@ class StitchedFile {
   bool Finish();
   // Removes what was written (no-op when nothing was).
   void Abandon() noexcept;
+  // The records of the pages added so far (BulkRecords of each).
+  std::int32_t Records() const { return records_; }
 
  private:
   Refusal refusal_;
   std::optional<OutputFile> file_;
   bool started_ = false;  // the first page is written
+  std::int32_t records_ = 0;
 };
 
 }  // namespace quillane

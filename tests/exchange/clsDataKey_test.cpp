@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "exchange/clsDataKey.h"
+#include "exchange/modFunction_import.h"
 #include "exchange_db_fixture.h"
 #include "platform/automation/automation.h"
 #include "platform/sql/connection.h"
+#include "support/faulty_connection.h"
 #include "support/render_rows.h"
 
 namespace quillane {
@@ -27,6 +29,16 @@ class DataKeyTest : public testing::ExchangeDbTest {
     std::vector<Variant> args{propsString, lIO, xml, ""};
     bool ok = CBool(keys->Call("ImportXMLDataKey", args));
     return {ok, CStr(args[3])};
+  }
+
+  // What the last import did with its keys: deleted their records, found none, or failed.
+  std::string outcome(const ObjectRef& object) const {
+    const modFunction::ImportCounts counts = modFunction::ImportCounts::Of(object);
+    std::string without = "0";
+    for (const auto& [reason, records] : counts.skipped)
+      if (reason == modFunction::kSkipKeyWithoutRecord) without = std::to_string(records);
+    return "deleted " + std::to_string(counts.imported) + ", without a record " + without + ", failed " +
+           std::to_string(counts.failed);
   }
 
   ObjectRef keys = CreateObject("Quillane.clsDataKey");
@@ -54,19 +66,30 @@ TEST_F(DataKeyTest, KeysTravelPageByPageAndDeleteOnlyTheirOwnRows) {
   std::vector<std::string> stamps;
   std::string maxStamp;
   int pages = 0;
+  std::vector<std::string> outcomes;
   for (;;) {
     Page page = exportPage(from, lDepartment, 2, since);
     ASSERT_TRUE(page.ok) << page.error;
     maxStamp = page.maxStamp;
-    if (page.stamp == "0xFFFFFFFFFFFFFFFF") break;
+    if (page.stamp == "0xFFFFFFFFFFFFFFFF") {
+      EXPECT_EQ(CLng(keys->Get("ExportedRecords")), 0);
+      break;
+    }
+    EXPECT_EQ(CLng(keys->Get("ExportedRecords")), 2);
     ASSERT_GT(page.stamp, since.empty() ? std::string("0x0000000000000000") : since);
     stamps.push_back(page.stamp);
     auto [ok, error] = importKeys(to, lDepartment, page.xml);
     EXPECT_TRUE(ok) << error;
+    outcomes.push_back(outcome(keys));
     since = page.stamp;
     ASSERT_LT(++pages, 10);
   }
   EXPECT_EQ(pages, 3);  // six department keys, two per page
+  // D-2 names a customer here, D-4 nothing, and the empty UUID no record at all: they delete nothing,
+  // and nothing of theirs failed.
+  EXPECT_EQ(outcomes, (std::vector<std::string>{"deleted 1, without a record 1, failed 0",
+                                                "deleted 1, without a record 1, failed 0",
+                                                "deleted 1, without a record 1, failed 0"}));
   EXPECT_EQ(stamps.back(), maxStamp);
 
   EXPECT_EQ(rows(target, "SELECT FItemID FROM t_Item ORDER BY FItemID"), "0;106;109;201");
@@ -113,9 +136,20 @@ TEST_F(DataKeyTest, StandaloneKeysDeleteByUuidAndAMissingOneIsNoFailure) {
   Page page = exportPage(props(source), lCurrency, 100, "");
   ASSERT_TRUE(page.ok) << page.error;
   EXPECT_NE(page.xml.find("<Remark>币别</Remark>"), std::string::npos);
+  EXPECT_EQ(CLng(keys->Get("ExportedRecords")), 2);
   auto [ok, error] = importKeys(props(target), lCurrency, page.xml);
   EXPECT_TRUE(ok) << error;
   EXPECT_EQ(rows(target, "SELECT FCurrencyID FROM t_Currency"), "6");
+  EXPECT_EQ(outcome(keys), "deleted 1, without a record 1, failed 0");
+
+  // The facade tells the same of the keys it forwards.
+  ObjectRef facade = CreateObject("Quillane.clsExpImp");
+  std::vector<Variant> exported{props(source), lCurrency, "", std::int32_t{100}, "", "", ""};
+  ASSERT_TRUE(CBool(facade->Call("ExportXMLDataKey", exported)));
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 2);
+  std::vector<Variant> imported{props(target), lCurrency, page.xml, ""};
+  ASSERT_TRUE(CBool(facade->Call("ImportXMLDataKey", imported)));
+  EXPECT_EQ(outcome(facade), "deleted 0, without a record 2, failed 0");
 }
 
 TEST_F(DataKeyTest, RefusalsAndBadInputEndTheCallWithTheirText) {
@@ -162,6 +196,7 @@ TEST_F(DataKeyTest, AFailingKeyWritesItsLineAndTheRestGoOn) {
   // Each failed key was rolled back as a whole, and counted.
   EXPECT_EQ(rows(target, "SELECT FItemID FROM t_Item WHERE FItemID > 0 ORDER BY FItemID"), "101;102");
   EXPECT_EQ(CLng(keys->Get("ErrorCount")), 2);
+  EXPECT_EQ(outcome(keys), "deleted 0, without a record 0, failed 2");
   // The facade adds them to its own count, as it does a type's failed records.
   ObjectRef facade = CreateObject("Quillane.clsExpImp");
   std::vector<Variant> args{props(target), lDepartment, xml, ""};
@@ -171,6 +206,29 @@ TEST_F(DataKeyTest, AFailingKeyWritesItsLineAndTheRestGoOn) {
   exec(target, "CREATE TABLE t_Department (FItemID INT)");
   EXPECT_TRUE(importKeys(props(target), lDepartment, xml).first);
   EXPECT_EQ(CLng(keys->Get("ErrorCount")), 0);
+}
+
+// The storage failing under the third key ends the import: the two keys before it stay done and are
+// what the counts tell, the keys after it are neither done nor counted.
+TEST_F(DataKeyTest, AStorageFaultEndsTheImportAndTheCountsTellWhatWasDone) {
+  std::string target = newAccountSet();
+  std::string xml = "<Root VelmoraNameSpace=\"Delete\">";
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = std::to_string(i);
+    exec(target, "INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName, UUID) VALUES (10" + n + ", 2, '0" + n +
+                     "', 'd" + n + "', 'D-" + n + "')");
+    xml += "<Delete><UUID>D-" + n + "</UUID></Delete>";
+  }
+  xml += "</Root>";
+  testing::ScopedFaultyConnection readOnlyFromTheThird([](testing::FaultyConnection& c, int begins) {
+    if (begins >= 3) c.database().execScript("PRAGMA query_only=1");
+  });
+  auto [ok, error] = importKeys(props(target), lDepartment, xml);
+  EXPECT_FALSE(ok);
+  const modFunction::ImportCounts counts = modFunction::ImportCounts::Of(keys);
+  EXPECT_FALSE(counts.stoppedBy.empty()) << error;
+  EXPECT_EQ(outcome(keys), "deleted 2, without a record 0, failed 0") << error;
+  EXPECT_EQ(rows(target, "SELECT FItemID FROM t_Item WHERE FItemID > 0 ORDER BY FItemID"), "103;104;105");
 }
 
 }  // namespace

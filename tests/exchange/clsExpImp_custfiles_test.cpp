@@ -154,6 +154,8 @@ TEST_F(CustomFileTest, SeveralClassesAreStitchedIntoOneFile) {
                             item("p&amp;2") + item("p3") + "</ItemClass><ItemClass Name=\"合同\">" + item("c1") +
                             item("c2") + item("c3") + "</ItemClass></Root>");
   expectWellFormed();
+  // The items the file holds, as its import counts them.
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 6);
   EXPECT_EQ(script->options, (std::vector<std::string>{"bProgress=False", "Filter=F"}));
   EXPECT_EQ(CLng(facade->Get("ErrorCount")), 4) << "the custom export neither resets nor adds";
 }
@@ -186,6 +188,7 @@ TEST_F(CustomFileTest, ClassesWithoutTheExportRightAreLeftOut) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "自定义核算项目(合同)没有导出权限！");
   EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 0);
 }
 
 TEST_F(CustomFileTest, AClassFailingInTheMiddleGivesFalseAndAWellFormedFile) {
@@ -199,6 +202,7 @@ TEST_F(CustomFileTest, AClassFailingInTheMiddleGivesFalseAndAWellFormedFile) {
   EXPECT_EQ(fileText(), "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"ItemClass\"><ItemClass" + ns + " Name=\"项目\">" + item("p1") +
                             "</ItemClass><ItemClass Name=\"区域\">" + item("r1") + "</ItemClass></Root>");
   expectWellFormed();
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 2);
 }
 
 TEST_F(CustomFileTest, APageWithoutItsClosingTagsIsRefusedAndTheFileRemoved) {

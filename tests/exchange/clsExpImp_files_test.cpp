@@ -81,6 +81,7 @@ TEST_F(BulkExportTest, PagesAreStitchedIntoOneDocument) {
                       account("b") + account("c") + account("d") + "</Root>");
   DOMDocument document;
   EXPECT_TRUE(document.load(file));
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 4);
   // The time stamp of each page is the start of the next.
   EXPECT_EQ(fake.script->calls[2], "Export(" + props(path) + ",,50,0x00,,)");
   EXPECT_EQ(fake.script->calls[5], "Export(" + props(path) + ",,50,0x01,0x03,)");
@@ -91,6 +92,18 @@ TEST_F(BulkExportTest, ATypeWithoutRecordsGivesAnEmptyRoot) {
   fake.script->pages = {"<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Account\"/>"};
   ASSERT_TRUE(exportFile(props(path)).ok);
   EXPECT_EQ(fileText(), "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Account\"></Root>");
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 0);
+}
+
+// A page of item classes (the auxiliary properties of goods come so) holds the items of its classes:
+// a file of it holds as many records as its import will count.
+TEST_F(BulkExportTest, ThePageOfItemClassesCountsTheirItems) {
+  FakeType fake("Quillane.clsAccount");
+  fake.script->pages = {"<Root VelmoraNameSpace=\"ItemClass\"><ItemClass><Name>a</Name><Item><Number>1</Number></Item>"
+                        "<Item><Number>2</Number></Item></ItemClass><ItemClass><Name>b</Name></ItemClass>"
+                        "<ItemClass><Name>c</Name><Item><Number>3</Number></Item></ItemClass></Root>"};
+  ASSERT_TRUE(exportFile(props(path)).ok);
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 3);
 }
 
 TEST_F(BulkExportTest, APageThatDoesNotMoveTheTimeStampOnEndsTheFile) {
@@ -236,9 +249,9 @@ TEST_F(BulkExportTest, AFilterHoldsOnTheClassExchangeRoad) {
   ASSERT_TRUE(document.load(file));
   EXPECT_EQ(document.documentElement()->childNodes()->length(), 2);
 
-  facade->Let("Filter", "FNumber IN ('D1002'");
+  facade->Let("Filter", "FNoSuchColumn IN ('D1002')");
   AutomationError e = ErrorOf([&] { exportFile(props(path), 6); });
-  EXPECT_TRUE(holds(e.description, "FNumber IN ('D1002'")) << e.description;
+  EXPECT_TRUE(holds(e.description, "FNoSuchColumn")) << e.description;
 }
 
 TEST_F(BulkExportTest, DepartmentsReachTheirFileThroughTheClassExchange) {
@@ -250,6 +263,7 @@ TEST_F(BulkExportTest, DepartmentsReachTheirFileThroughTheClassExchange) {
   DOMDocument document;
   ASSERT_TRUE(document.load(file));
   EXPECT_EQ(document.documentElement()->childNodes()->length(), 150);
+  EXPECT_EQ(CLng(facade->Get("ExportedRecords")), 150);
   EXPECT_TRUE(holds(fileText(), "<Name>部门150</Name>"));
   EXPECT_GT(progress, 0);
 }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accountset/accountset.h"
 #include "exchange/mdlLanguage.h"
+#include "platform/automation/automation.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/database.h"
 #include "support/environment.h"
 #include "support/render_rows.h"
 
@@ -42,6 +46,32 @@ class ExchangeDbTest : public ::testing::Test {
     db.setConnString(accountset::ConnectString(path));
     db.Execute(sql);
     db.CloseConn();
+  }
+  // The facade's bulk export or import (member ExportPreIOToFile or ImportPreIOFromFile) of the type lIO
+  // between the account set at path and file, in pages of 100; error receives the call's error text.
+  static bool bulk(const char* member, std::int32_t lIO, const std::string& path, const std::string& file,
+                   std::string& error) {
+    ObjectRef facade = CreateObject("Quillane.clsExpImp");
+    std::vector<Variant> args{props(path), lIO, file, std::int32_t{100}};
+    if (std::string(member) == "ExportPreIOToFile") args.insert(args.end(), {"", "", ""});
+    else args.push_back("");
+    const bool ok = CBool(facade->Call(member, args));
+    error = CStr(args.back());
+    return ok;
+  }
+  // Departments D00001 to D<count> with their detail rows, a phone and a bar code each, written as plain
+  // SQLite (the library's text has no recursive queries); their UUIDs are uuidPrefix and the number.
+  static void writeDepartments(const std::string& path, int count, const std::string& uuidPrefix) {
+    sql::Database db(path, sql::Database::Mode::OpenExisting);
+    db.execScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+                  ") INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName, FFullNumber, FShortNumber, UUID) "
+                  "SELECT 1000 + i, 2, printf('D%05d', i), '部门' || i, printf('D%05d', i), printf('D%05d', i), '" +
+                  uuidPrefix +
+                  "' || printf('%05d', i) FROM n;"
+                  "INSERT INTO t_Department (FItemID, FNumber, FName, FShortNumber, FPhone) SELECT FItemID, FNumber, "
+                  "FName, FShortNumber, '021-' || FItemID FROM t_Item WHERE FItemClassID = 2;"
+                  "INSERT INTO t_BarCode (FTypeID, FItemID, FBarCode, FRemark) SELECT 2, FItemID, 'B' || FItemID, "
+                  "'条码' FROM t_Item WHERE FItemClassID = 2");
   }
   // The rows of a query as RenderRows writes them.
   static std::string rows(const std::string& path, const std::string& sql) {

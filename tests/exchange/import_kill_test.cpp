@@ -22,16 +22,6 @@ constexpr std::int32_t lMaterial = 8;
 
 class KilledImport : public ExchangeDbTest {
  protected:
-  static bool bulk(const char* member, std::int32_t lIO, const std::string& path, const std::string& file,
-                   std::string& error) {
-    ObjectRef facade = CreateObject("Quillane.clsExpImp");
-    std::vector<Variant> args{props(path), lIO, file, std::int32_t{100}};
-    if (std::string(member) == "ExportPreIOToFile") args.insert(args.end(), {"", "", ""});
-    else args.push_back("");
-    const bool ok = CBool(facade->Call(member, args));
-    error = CStr(args.back());
-    return ok;
-  }
   // What a half-written record would leave: an item row without its detail row or its bar code, or a
   // detail row without its item.
   static std::string halfWritten(const std::string& path) {
@@ -74,19 +64,7 @@ class KilledImport : public ExchangeDbTest {
 
 TEST_F(KilledImport, LeavesNoHalfRecordAndARerunCompletesIt) {
   const std::string source = newAccountSet("source.db"), target = newAccountSet("target.db");
-  {
-    // Written as plain SQLite: the library's text has no recursive queries.
-    sql::Database db(source, sql::Database::Mode::OpenExisting);
-    db.execScript("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                  std::to_string(kDepartments) +
-                  ") INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName, FFullNumber, FShortNumber, UUID) "
-                  "SELECT 1000 + i, 2, printf('D%05d', i), '部门' || i, printf('D%05d', i), printf('D%05d', i), "
-                  "printf('KILL-%05d', i) FROM n;"
-                  "INSERT INTO t_Department (FItemID, FNumber, FName, FShortNumber, FPhone) SELECT FItemID, FNumber, "
-                  "FName, FShortNumber, '021-' || FItemID FROM t_Item WHERE FItemClassID = 2;"
-                  "INSERT INTO t_BarCode (FTypeID, FItemID, FBarCode, FRemark) SELECT 2, FItemID, 'B' || FItemID, "
-                  "'条码' FROM t_Item WHERE FItemClassID = 2");
-  }
+  writeDepartments(source, kDepartments, "KILL-");
   const std::string file = dir_.file("departments.xml");
   std::string error;
   ASSERT_TRUE(bulk("ExportPreIOToFile", lDepartment, source, file, error)) << error;

@@ -145,6 +145,105 @@ TEST_F(ImportOutcomes, ARecordPastTheBoundFailsAloneAndALongValueIsCutInItsLine)
   }
 }
 
+TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCallersText) {
+  // Each page holds good records and one or two the page's checks refuse (the schema, an entity the page
+  // does not define, the bound): the good ones arrive, each refused one fails with a line of its own
+  // naming its place in the page, its number and the line it stands on in the text given.
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string departments = "<Root VelmoraNameSpace=\"Department\">";
+  auto department = [](const std::string& number, const std::string& name, const std::string& before = "") {
+    return "<Department>" + before + keys(number, name) + "</Department>";
+  };
+  const std::string bogus = department("02", "乙", element("Bogus", "1"));
+  auto page = [](const std::string& head, const std::vector<std::string>& records, const std::string& between) {
+    std::string xml = head;
+    for (const std::string& r : records) xml += between + r;
+    return xml + between + "</Root>";
+  };
+  struct Case {
+    const char* what;
+    std::int32_t lIO;
+    std::string page;
+    std::vector<std::string> lines;  // what each refusal's line holds, in page order
+    const char* counts;
+  };
+  const Case cases[] = {
+      {"one line, the first record", lDepartment, page(departments, {bogus, department("03", "丙")}, ""),
+       {"line 1: Element 'Bogus'", "(出错的记录：#1 (Number:02))"}, "1/1"},
+      {"one line with a declaration, the last record", lDepartment,
+       page(declaration + departments, {department("01", "甲"), department("03", "丙"), bogus}, ""),
+       {"line 1: Element 'Bogus'", "#3 (Number:02)"}, "2/1"},
+      {"a record a line, the middle one", lDepartment,
+       page(declaration + "\n" + departments, {department("01", "甲"), bogus, department("03", "丙")}, "\n"),
+       {"line 4: Element 'Bogus'", "#2 (Number:02)"}, "2/1"},
+      {"records over several lines", lDepartment,
+       page(departments, {department("01", "甲"), department("03", "丙"), "<Department>\n" + bogus.substr(12)}, "\r\n\r\n"),
+       {"line 8: Element 'Bogus'", "#3 (Number:02)"}, "2/1"},
+      {"an entity of a DTD never read", lDepartment,
+       page(declaration + "\n<!DOCTYPE Root SYSTEM \"file:///nonexistent/x.dtd\">\n" + departments,
+            {department("01", "甲"), department("02", "&ext;"), department("03", "丙")}, "\n"),
+       {"line 5: Entity 'ext' not defined", "#2 (Number:02)"}, "2/1"},
+      {"past the bound and refused by the schema", lDepartment,
+       page(departments, {department("01", "甲"), department("04", std::string(std::size_t{1} << 20, 'B')), bogus, department("03", "丙")}, "\n"),
+       {"记录的文本超过了上限，未导入:#2 (Number:04)", "line 4: Element 'Bogus'", "#3 (Number:02)"}, "2/2"},
+      {"a standalone type", lCurrency,
+       currencies({currency("USD", "美元"), currency("EUR", "欧元").insert(10, element("Bogus", "1"))}),
+       {"line 1: Element 'Bogus'", "#2 (Number:EUR)"}, "1/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = newAccountSet(std::string(c.what) + ".db");
+    facade->Let("ErrorCount", std::int32_t{0});
+    Imported imported = facadeImport(c.lIO, c.page, props(target));
+    EXPECT_FALSE(imported.ok);
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = imported.error.find(line, at);
+      if (at == std::string::npos) {
+        ADD_FAILURE() << line << " in\n" << imported.error.substr(0, 600);
+        break;
+      }
+    }
+    EXPECT_EQ(shown(counts()), c.counts) << imported.error.substr(0, 600);
+    EXPECT_EQ(errorCount(), counts().failed);
+  }
+}
+
+TEST_F(ImportOutcomes, APageOfTwoThousandRecordsLosesOnlyThoseItsSchemaRefuses) {
+  const std::string target = newAccountSet("target.db");
+  std::vector<std::string> records;
+  for (int k = 1; k <= 2000; ++k) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%04d", k);
+    records.push_back(keys(number, "部门" + std::string(number)) + (k % 100 == 7 ? element("Bogus", "1") : ""));
+  }
+  facade->Let("ErrorCount", std::int32_t{0});
+  Imported imported = facadeImport(lDepartment, document(records), props(target));
+  EXPECT_FALSE(imported.ok);
+  EXPECT_EQ(shown(counts()), "1980/20");
+  EXPECT_EQ(occurrences(imported.error, "Element 'Bogus'"), 20u) << imported.error.substr(0, 600);
+  EXPECT_TRUE(holds(imported.error, "(出错的记录：#1907 (Number:1907))")) << imported.error.substr(0, 600);
+  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "1980");
+}
+
+TEST_F(ImportOutcomes, AKeyTheSchemaRefusesFailsAloneAndTheOthersAreDone) {
+  const std::string target = newAccountSet("target.db");
+  addDepartment(target, 10, "01", "销售部");
+  exec(target, "UPDATE t_Item SET UUID = 'D-1' WHERE FItemID = 10");
+  auto key = [](const std::string& uuid, const std::string& extra = "") {
+    return "<Delete><Remark>核算项目--部门</Remark>" + extra + "<UUID>" + uuid + "</UUID></Delete>";
+  };
+  std::vector<Variant> args{props(target), lDepartment,
+                            "<Root VelmoraNameSpace=\"Delete\">\n" + key("D-0", element("Bogus", "1")) + "\n" + key("D-1") + "\n</Root>",
+                            std::string()};
+  EXPECT_FALSE(CBool(facade->Call("ImportXMLDataKey", args)));
+  const std::string error = CStr(args[3]);
+  EXPECT_TRUE(holds(error, "line 2: Element 'Bogus'")) << error;
+  EXPECT_TRUE(holds(error, "(出错的记录：#1)")) << error;
+  EXPECT_EQ(errorCount(), 1);
+  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemID = 10"), "0");
+}
+
 TEST_F(ImportOutcomes, AStorageFaultEndsTheImportWithOneMessageAndKeepsWhatWasCommitted) {
   struct Case {
     const char* fault;

@@ -93,17 +93,47 @@ TEST_P(ExactNumbers, ArriveUnchangedOrAreRefusedWithSqlServersError) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ExactNumbers, ::testing::ValuesIn(kCases));
 
-// Another program may write what the column's type cannot hold: the export names the column and the
-// record's row rather than write another number.
-TEST_F(ExactNumbers, AnExportRefusesAValueItsTypeCannotHold) {
+// Another program may write what the column's type cannot hold: too large a number, or one with more
+// decimals than the scale, which the export would have to round. The export names the column and the
+// record's row rather than write another number; a value the type holds, however it is stored, is sent
+// as it is.
+TEST_F(ExactNumbers, AnExportRefusesAValueItsTypeCannotHoldAndSendsOneItHolds) {
+  struct Foreign {
+    const char* column;
+    const char* element;
+    const char* sqlite;    // the value as SQLite text of another program writes it
+    const char* exported;  // nullptr: refused
+  };
+  const Foreign cases[] = {
+      {"FLastTradeAmount", "LastTradeAmount", "922337203685477.5808 * 10", nullptr},
+      {"FLastTradeAmount", "LastTradeAmount", "1.00001", nullptr},
+      {"FLastTradeAmount", "LastTradeAmount", "CAST('1.00001' AS BLOB)", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1000000000000001", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1 + 0.2", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1.00000000005' AS BLOB)", nullptr},
+      {"FLastTradeAmount", "LastTradeAmount", "1.5", "1.5"},
+      {"FLastTradeAmount", "LastTradeAmount", "CAST('-0.0001' AS BLOB)", "-0.0001"},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1", "0.1"},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "1234567.123456789", "1234567.123456789"},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1.2500000000000000000000' AS BLOB)", "1.25"},
+  };
   const std::string path = accountSet("foreign.db");
   ASSERT_TRUE(importXml(suppliers, props(path), document("Supplier", {keys("01", "甲")})).ok);
-  execSqlite(path, "UPDATE t_Supplier SET FLastTradeAmount = 922337203685477.5808 * 10");
-  Page page = exportPage(suppliers, props(path));
-  EXPECT_FALSE(page.ok);
   const std::string itemID = rows(path, "SELECT FItemID FROM t_Supplier");
-  EXPECT_NE(page.error.find("column FLastTradeAmount of the row where FItemID = " + itemID), std::string::npos)
-      << page.error;
+  for (const Foreign& c : cases) {
+    execSqlite(path, std::string("UPDATE t_Supplier SET FLastTradeAmount = 0, FMinForeReceiveRate = 0; UPDATE t_Supplier SET ") +
+                         c.column + " = " + c.sqlite);
+    Page page = exportPage(suppliers, props(path));
+    if (!c.exported) {
+      EXPECT_FALSE(page.ok) << c.sqlite;
+      EXPECT_NE(page.error.find(std::string("column ") + c.column + " of the row where FItemID = " + itemID),
+                std::string::npos)
+          << c.sqlite << ": " << page.error;
+      continue;
+    }
+    ASSERT_TRUE(page.ok) << c.sqlite << ": " << page.error;
+    EXPECT_EQ(exportedElement(page.xml, c.element), c.exported) << c.sqlite;
+  }
 }
 
 }  // namespace

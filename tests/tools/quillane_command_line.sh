@@ -18,8 +18,12 @@ sqlite3 nothing.db "create table other (x)"
 echo "plain text" > text.db
 mkdir folder.db
 printf '<Root VelmoraNameSpace="Department"><Department><Colour>red</Colour></Department></Root>' > refused.xml
-# Deleted departments leave keys; the page of them is imported as keys of another type.
+# Deleted departments leave keys; the page of them is imported as keys of another type. One key names
+# a department that r.db, a copy of a.db, still holds: it deletes that one, the others find nothing.
+cp a.db r.db
+last=$(sqlite3 a.db "select UUID from t_Item where FItemClassID=2 and FDetail=1 order by FItemID desc limit 1")
 sqlite3 a.db "insert into t_BaseDataDeleted (FTableName, FItemClassID, FDeletedUUID) values ('t_Item', 2, 'gone-1')"
+sqlite3 a.db "insert into t_BaseDataDeleted (FTableName, FItemClassID, FDeletedUUID) values ('t_Item', 2, '$last')"
 "$q" keys export --db a.db --type department --out department-keys.xml 2>/dev/null
 keys=$(sqlite3 a.db "select count(*) from t_BaseDataDeleted where FTableName='t_Item' and FItemClassID=2")
 
@@ -40,7 +44,11 @@ run_cases <<CASES
 1|does not apply to this command: --out (import)|import --db b.db --type department --in x --out y
 1|does not apply to this command: --db (export)|export --props 'ConnectString={x};AcctType=GY' --db a.db --type department
 1|does not apply to this command: --sample (export)|export --db a.db --type department --sample 3
-0|keys read: $keys~keys imported: $keys~keys failed: 0|keys import --db k.db --type department --in department-keys.xml
+0|records: $keys~next stamp: 0x|keys export --db a.db --type department --out -
+0|keys read: $keys~keys imported: 0~keys without a record: $keys~keys failed: 0|keys import --db k.db --type department --in department-keys.xml
+0|keys read: $keys~keys imported: 1~keys without a record: $((keys - 1))~keys failed: 0|keys import --db r.db --type department --in department-keys.xml
+0|records: $n~highest stamp: 0x|export --db a.db --type department --bulk /dev/null
+0|records: 0~highest stamp: 0x|export --db k.db --type department --bulk /dev/null
 1|The deletion keys belong to another data type: Accounting item--Department (expected: Accounting item--Customer)|keys import --db k.db --type customer --in department-keys.xml
 1|The value is too large (at most 2147483647): --per-count 99999999999|export --db a.db --type department --per-count 99999999999
 1|Not a non-negative whole number: --per-count -3|export --db a.db --type department --per-count -3

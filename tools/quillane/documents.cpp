@@ -1,47 +1,31 @@
 #include "tools/quillane/documents.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
 #include "exchange/mdlLanguage.h"
 #include "platform/xml/DOMDocument.h"
+#include "platform/xml/libxml_support.h"
 #include "platform/xml/SAXXMLReader.h"
+#include "platform/xml/stitched_file.h"
 #include "tools/quillane/files.h"
 
 namespace quillane::cli {
 namespace {
 
-// The records are the children of Root; in a file of custom item classes, the Item elements of each
-// ItemClass.
-class RecordCounter : public ISAXContentHandler, public ISAXErrorHandler {
+// The first fault that makes a text no well-formed document.
+class WellFormedCheck : public ISAXErrorHandler {
  public:
-  BulkFileScan scan;
-
-  void startElement(const std::string&, const std::string& localName, const std::string&, const ISAXAttributes&) override {
-    if (++depth_ == 2) inClass_ = localName == "ItemClass";
+  std::string fault;
+  void fatalError(const ISAXLocator&, const std::string& message, std::int32_t) override {
+    if (fault.empty()) fault = message;
   }
-  void endElement(const std::string&, const std::string& localName, const std::string&) override {
-    const int depth = depth_--;
-    if (inClass_ ? depth == 3 && localName == "Item" : depth == 2) ++scan.records;
-  }
-  // A fault ends the count where it stands.
-  void fatalError(const ISAXLocator&, const std::string&, std::int32_t) override {}
-
- private:
-  int depth_ = 0;
-  bool inClass_ = false;
 };
-
-template <typename Parse>
-BulkFileScan CountRecords(const Parse& parse) {
-  auto counter = std::make_shared<RecordCounter>();
-  SAXXMLReader reader;
-  reader.putContentHandler(counter);
-  reader.putErrorHandler(counter);
-  parse(reader);
-  return counter->scan;
-}
 
 }  // namespace
 
@@ -53,25 +37,27 @@ void RefuseFolder(const std::string& path) {
 
 std::string ReadPage(const std::string& path) {
   RefuseFolder(path);
-  DOMDocument document;
-  if (!document.load(path == kStandardStream ? "/dev/stdin" : path)) {
-    // The parser's reason names the line.
-    throw std::runtime_error(path + ": " + document.parseError()->reason());
-  }
-  return document.xml();
-}
-
-bool RegularFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
-BulkFileScan ScanBulkFile(const std::string& path) {
-  return CountRecords([&](SAXXMLReader& reader) { reader.parseURL(path); });
+  const std::string file = path == kStandardStream ? "/dev/stdin" : path;
+  // Read once: a pipe cannot be read a second time from its start.
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw std::runtime_error(path + ": " + std::strerror(errno));
+  // The library is handed the text as the file has it, each character on its line and column, so
+  // that what it says of a record points into the file.
+  std::string text = xml_detail::DocumentText(std::move(bytes));
+  // Checked in pieces, without a tree of it: a page may be large.
+  auto check = std::make_shared<WellFormedCheck>();
+  SAXXMLReader reader;
+  reader.putErrorHandler(check);
+  reader.parseText(text);
+  if (!check->fault.empty()) throw std::runtime_error(path + ": " + check->fault);
+  return text;
 }
 
 std::int32_t PageRecords(const std::string& page) {
-  return CountRecords([&](SAXXMLReader& reader) { reader.parseText(page); }).records;
+  DOMDocument document;
+  return document.loadXML(page) ? BulkRecords(document) : 0;
 }
 
 }  // namespace quillane::cli

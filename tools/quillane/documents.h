@@ -1,4 +1,4 @@
-// The XML files the program reads itself: a page to import, and a bulk file it wrote, counted.
+// The XML files the program reads itself: a page to import.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +15,8 @@ void RefuseFolder(const std::string& path);
 // well-formed XML document, and as RefuseFolder does.
 std::string ReadPage(const std::string& path);
 
-struct BulkFileScan {
-  std::int32_t records = 0;  // whole records (children of Root) before the end or a fault
-};
-
-// Whether path names a regular file, which can be read again (a pipe or a device cannot).
-bool RegularFile(const std::string& path);
-
-// Reads the bulk file through once, in flat memory. Throws when the file cannot be opened.
-BulkFileScan ScanBulkFile(const std::string& path);
-
-// The records a page holds, counted as in a bulk file.
+// The records a page holds, as an import of it counts them (BulkRecords); 0 for a text that is no
+// document.
 std::int32_t PageRecords(const std::string& page);
 
 }  // namespace quillane::cli

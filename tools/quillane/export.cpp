@@ -10,6 +10,7 @@
 #include "tools/quillane/documents.h"
 #include "tools/quillane/facade.h"
 #include "tools/quillane/files.h"
+#include "tools/quillane/interrupt.h"
 #include "tools/quillane/item_classes.h"
 #include "tools/quillane/props.h"
 #include "tools/quillane/report.h"
@@ -18,6 +19,9 @@
 namespace quillane::cli {
 
 int Export(const CommandLine& line, bool keys) {
+  // Deletion keys raise no events that could stop their call.
+  if (keys) EndAtOnceOnInterrupt();
+  else StopCallOnInterrupt();
   std::string props = PropsOf(line);
   std::int32_t lIO = DataTypeOf(line);
   std::int32_t perCount = NumberOption(line, "per-count", 100);
@@ -28,7 +32,6 @@ int Export(const CommandLine& line, bool keys) {
   ObjectRef facade = custom && !line.value("bulk") ? MakeItemClasses(line) : MakeFacade(line);
   ProgressBar bar("export " + *line.value("type"), 0);
 
-  RemoveUnkeptFilesOnInterrupt();
   if (auto bulk = line.value("bulk"); bulk && !keys) {
     if (auto db = line.value("db"); db && ProgressBar::Shown()) bar.SetTotal(BulkExportTotal(*db, lIO, since));
     Tally tally(facade, bar, false);
@@ -48,23 +51,24 @@ int Export(const CommandLine& line, bool keys) {
       CallOrFail(facade, "ExportPreIOToFile", args, 6);
     }
     bar.Finish();
-    // The records the file holds, as an import counts them: the Progress events of a call may count
-    // more (the auxiliary properties of goods raise one more for their classes). The file holds
-    // everything up to the highest stamp: that stamp is where a later export starts.
-    // A pipe or a device (/dev/stdout) cannot be read back: its records are those the events counted.
-    const std::int32_t records = RegularFile(*bulk) ? ScanBulkFile(*bulk).records : tally.records;
-    std::cerr << "records: " << records << "\nhighest stamp: " << CStr(args[5]) << '\n';
+    // The records the library wrote into the file, as an import counts them: the Progress events of a
+    // call may count more (the auxiliary properties of goods raise one more for their classes), and a
+    // pipe or a device cannot be read back. The file holds everything up to the highest stamp: that
+    // stamp is where a later export starts.
+    std::cerr << "records: " << CLng(facade->Get("ExportedRecords")) << "\nhighest stamp: " << CStr(args[5]) << '\n';
     return missing ? 2 : 0;
   }
   Tally tally(facade, bar, true);
   std::vector<Variant> args{props, what, std::string(), perCount, since, std::string(), std::string()};
   CallOrFail(facade, keys ? "ExportXMLDataKey" : "Export", args, 6);
   bar.Finish();
+  // The page holds the records before the interrupt: it is no page of the type, and is not written.
+  if (Interruption()) return 1;
   const std::string page = CStr(args[2]);
   WriteOut(line, page);
   // What the page holds: the events of a call may count more (the auxiliary properties of goods raise
-  // one more for their classes).
-  if (!keys) std::cerr << "records: " << PageRecords(page) << '\n';
+  // one more for their classes), and deletion keys raise none; the library tells the keys it wrote.
+  std::cerr << "records: " << (keys ? CLng(facade->Get("ExportedRecords")) : PageRecords(page)) << '\n';
   std::cerr << "next stamp: " << CStr(args[4]) << "\nhighest stamp: " << CStr(args[5]) << '\n';
   return 0;
 }

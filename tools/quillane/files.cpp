@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <csignal>
 #include <iostream>
 #include <stdexcept>
 
@@ -11,19 +10,6 @@
 #include "platform/xml/output_file.h"
 
 namespace quillane::cli {
-namespace {
-
-extern "C" void RemoveUnkeptAndDie(int signalNumber) {
-  OutputFile::RemoveUnkept();
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-}  // namespace
-
-void RemoveUnkeptFilesOnInterrupt() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, RemoveUnkeptAndDie);
-}
 
 void WriteOut(const CommandLine& line, const std::string& text) {
   auto out = line.value("out");

@@ -11,10 +11,6 @@ namespace quillane::cli {
 // The name that stands for standard output (--out) or standard input (--in).
 inline constexpr const char* kStandardStream = "-";
 
-// From now on an interrupt (SIGINT, SIGTERM, SIGHUP) removes the temporary file of an export not yet
-// whole before the program ends, so that the old file stays as it was and nothing lies beside it.
-void RemoveUnkeptFilesOnInterrupt();
-
 // text into the file named by --out, or onto standard output with a line break when --out is missing
 // or "-". Raises, naming the file and the system's reason, when it cannot be written, and refuses a
 // file that is the account set the last call read.

@@ -9,6 +9,7 @@
 #include "tools/quillane/data_types.h"
 #include "tools/quillane/documents.h"
 #include "tools/quillane/facade.h"
+#include "tools/quillane/interrupt.h"
 #include "tools/quillane/props.h"
 #include "tools/quillane/report.h"
 #include "tools/quillane/tally.h"
@@ -18,6 +19,7 @@ namespace quillane::cli {
 using mdlLanguage::LoadLangString;
 
 int Import(const CommandLine& line) {
+  StopCallOnInterrupt();
   std::string props = PropsOf(line);
   std::int32_t lIO = DataTypeOf(line);
   auto bulk = line.value("bulk"), in = line.value("in");

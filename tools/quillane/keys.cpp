@@ -50,14 +50,19 @@ int ImportKeys(const CommandLine& line) {
   ObjectRef facade = MakeFacade(line);
   const bool ok = CBool(facade->Call("ImportXMLDataKey", args));
   const std::string error = CStr(args[3]);
-  const std::int32_t failed = CLng(facade->Get("ErrorCount"));
+  const modFunction::ImportCounts counts = ImportCountsOf(facade);
   PrintErrors(ok ? error : FailureText(error, "ImportXMLDataKey"));
-  // A key whose record this account set lacks deletes nothing and is no failure. Keys that failed one
-  // by one leave the others done; a call that failed as a whole did none.
+  // What the library did with each key: a key deleted its record (imported), found none to delete in
+  // this account set (no failure, but nothing happened either), or failed; each key is a transaction of
+  // its own. A call that failed as a whole did nothing with any.
+  const std::int32_t withoutRecord = counts.SkippedTotal();
   std::cerr << "keys read: " << keys << '\n';
-  if (ok || failed > 0) std::cerr << "keys imported: " << keys - failed << "\nkeys failed: " << failed << '\n';
+  if (ok || counts.imported + withoutRecord + counts.failed > 0 || !counts.stoppedBy.empty())
+    std::cerr << "keys imported: " << counts.imported << "\nkeys without a record: " << withoutRecord
+              << "\nkeys failed: " << counts.failed << '\n';
+  if (!counts.stoppedBy.empty()) std::cerr << "import stopped by a storage fault: " << counts.stoppedBy << '\n';
   if (ok) return 0;
-  return failed > 0 ? 2 : 1;
+  return counts.failed > 0 && counts.stoppedBy.empty() ? 2 : 1;
 }
 
 }  // namespace quillane::cli

@@ -7,6 +7,7 @@
 #include "exchange/mdlLanguage.h"
 #include "platform/automation/automation.h"
 #include "tools/quillane/commands.h"
+#include "tools/quillane/interrupt.h"
 #include "tools/quillane/language.h"
 #include "tools/quillane/options.h"
 #include "tools/quillane/plain_text.h"
@@ -85,12 +86,13 @@ void Report(const std::string& text) {
 }  // namespace quillane::cli
 
 int main(int argc, char** argv) {
+  int status = 1;
   try {
-    return quillane::cli::Run(argc, argv);
+    status = quillane::cli::Run(argc, argv);
   } catch (const quillane::AutomationError& e) {
     quillane::cli::Report(e.description);
   } catch (const std::exception& e) {
     quillane::cli::Report(e.what());
   }
-  return 1;
+  return quillane::cli::EndOfInterruptedRun(status);
 }

@@ -10,6 +10,7 @@
 #include "exchange/mdlLanguage.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/errors.h"
 
 namespace quillane::cli {
 namespace {
@@ -32,13 +33,17 @@ void CheckAccountSet(const std::string& path, std::int32_t user) {
   try {
     sql::Connection connection;
     connection.setConnString(accountset::ConnectString(path));
+    connection.ForbidWrites();
     isAccountSet = !connection.GetAnyRecordSet("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                                "lower(name) = 't_systemprofile'")->Eof();
     if (isAccountSet)
       hasUser = !connection.GetAnyRecordSet("SELECT FUserID FROM t_User WHERE FUserID = " + std::to_string(user))->Eof();
     connection.CloseConn();
   } catch (const AutomationError& e) {
-    throw std::runtime_error(LoadLangString("这不是账套：") + path + " (" + e.description + ")");
+    // A storage that fails under the file says nothing of what the file is.
+    const bool storage = e.number == static_cast<std::int32_t>(sql::OleDbError::StorageFull) ||
+                         e.number == static_cast<std::int32_t>(sql::OleDbError::StorageIOFault);
+    throw std::runtime_error(LoadLangString(storage ? "无法读取账套：" : "这不是账套：") + path + " (" + e.description + ")");
   }
   if (!isAccountSet) throw std::runtime_error(LoadLangString("这不是账套（没有 t_SystemProfile 表）：") + path);
   if (!hasUser) throw std::runtime_error(LoadLangString("账套里没有这个用户：") + std::to_string(user) + " (" + path + ")");

@@ -1,5 +1,7 @@
 #include "tools/quillane/tally.h"
 
+#include "tools/quillane/interrupt.h"
+
 namespace quillane::cli {
 
 Tally::Tally(ObjectRef facade, ProgressBar& bar, bool pageTotals) : facade_(std::move(facade)) {
@@ -7,6 +9,9 @@ Tally::Tally(ObjectRef facade, ProgressBar& bar, bool pageTotals) : facade_(std:
     if (event == "Progress") {
       if (pageTotals) bar.SetTotal(CLng(args[1]));
       bar.Update(++records);
+      StopAnswer(args);
+    } else if (event == "SAXProgress") {
+      StopAnswer(args);
     } else if (event == "DirtyRecord") {
       clashes += CLng(args[1]);
       clashText += CStr(args[2]);

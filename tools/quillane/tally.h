@@ -1,6 +1,7 @@
 // What a facade call reports through its events while it runs: the records it works through (one
 // Progress event each, in export and import alike) and the records that met an existing number
-// (DirtyRecord). The count drives a progress bar as it grows.
+// (DirtyRecord). The count drives a progress bar as it grows. Its answer to Progress and SAXProgress
+// stops the call once an interrupt asked to (interrupt.h).
 #pragma once
 
 #include <cstdint>

@@ -4,16 +4,20 @@
 // connection that may write is never kept.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/sql/database.h"
 #include "platform/sql/errors.h"
 #include "platform/sql/read_session.h"
 #include "sql_fixture.h"
+#include "support/automation_test.h"
 
 namespace quillane::testing {
 namespace {
@@ -125,6 +129,50 @@ TEST(ConnectionLifetime, NothingOfTheFileIsHeldBetweenCalls) {
   EXPECT_FALSE(besideTheFile()) << "after a dropped connection";
 }
 
+// Storage that cannot hold the log and shared-memory index a first read makes beside a WAL file (full,
+// here a file size limit): a connection that only reads reads the file as it stands, one that may
+// write fails with the storage's own error, and neither leaves anything beside the file.
+TEST(ConnectionLifetime, StorageThatCannotHoldTheLogGetsNothingBesideTheFile) {
+  SqlFixture db;
+  enum Outcome { Read = 10, FailedAsStorage, Other };
+  auto inChild = [&](const std::function<Outcome(sql::Connection&)>& call) {
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit limit{4096, 4096};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::signal(SIGXFSZ, SIG_IGN);
+      Outcome outcome = Other;
+      try {
+        sql::Connection c;
+        c.setConnString(db.connectString());
+        outcome = call(c);
+      } catch (const AutomationError& e) {
+        outcome = e.number == static_cast<std::int32_t>(sql::OleDbError::StorageFull) ||
+                          e.number == static_cast<std::int32_t>(sql::OleDbError::StorageIOFault)
+                      ? FailedAsStorage
+                      : Other;
+      }
+      _exit(outcome);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto besideTheFile = [&] {
+    return std::filesystem::exists(db.path() + "-wal") || std::filesystem::exists(db.path() + "-shm");
+  };
+  EXPECT_EQ(inChild([](sql::Connection& c) { return readOnlyCall(c, "SELECT COUNT(*) FROM t_Item") == "3" ? Read : Other; }),
+            Read);
+  EXPECT_FALSE(besideTheFile()) << "after a read";
+  EXPECT_EQ(inChild([](sql::Connection& c) {
+              c.Execute("UPDATE t_Item SET FName = 'Written' WHERE FItemID = 1");
+              return Other;
+            }),
+            FailedAsStorage);
+  EXPECT_FALSE(besideTheFile()) << "after a write";
+  EXPECT_EQ(readOnlyCall(db.connection(), "SELECT FName FROM t_Item WHERE FItemID = 1"), "Bolt");
+}
+
 TEST(ConnectionLifetime, EachPageOfASessionReadsTheDatabaseAsItStandsWhenThePageStarts) {
   SqlFixture db;
   sql::ReadSession session;
@@ -144,14 +192,24 @@ TEST(ConnectionLifetime, EachPageOfASessionReadsTheDatabaseAsItStandsWhenThePage
   EXPECT_EQ(readOnlyCall(db.connection(), count), "3");
 }
 
-TEST(ConnectionLifetime, ASessionOpensAnewAFilePutInPlaceOfTheOldOne) {
+// One call reads one file: a file moved over the path in the middle of it is refused, by a connection
+// that reads only and by one that may write, rather than read through what the session holds of the old
+// file. The next call reads the new file.
+TEST(ConnectionLifetime, ASessionRefusesAFilePutInPlaceOfTheOldOne) {
   SqlFixture db, other;
   write(other.path(), "UPDATE t_Item SET FName = 'Replaced' WHERE FItemID = 1");
-  sql::ReadSession session;
   const std::string name = "SELECT FName FROM t_Item WHERE FItemID = 1";
-  EXPECT_EQ(readOnlyCall(db.connection(), name), "Bolt");
-  std::filesystem::rename(other.path(), db.path());
+  {
+    sql::ReadSession session;
+    EXPECT_EQ(readOnlyCall(db.connection(), name), "Bolt");
+    std::filesystem::rename(other.path(), db.path());
+    const std::string refusal = "The database file '" + db.path() + "' was replaced by another file while this call read it";
+    EXPECT_TRUE(ErrorOf([&] { readOnlyCall(db.connection(), name); }).description.starts_with(refusal));
+    EXPECT_TRUE(ErrorOf([&] { db.connection().Execute(name); }).description.starts_with(refusal));
+    EXPECT_TRUE(session.FoundReplaced());
+  }
   EXPECT_EQ(readOnlyCall(db.connection(), name), "Replaced");
+  EXPECT_EQ(integrity(db.path()), "ok");
 }
 
 TEST(ConnectionLifetime, ASessionOpensAnewASchemaChangedByAnotherProgram) {

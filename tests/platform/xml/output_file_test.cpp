@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <optional>
@@ -78,21 +82,34 @@ TEST_F(OutputFileTest, ASymlinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(names(), (std::vector<std::string>{"dangling.xml", "link-of-link.xml", "link.xml", "real"}));
 }
 
+// However the writer ends before Keep, the old file stays and nothing lies beside it: no later run
+// could tell a file a dead writer left from one a live writer is still writing.
 TEST_F(OutputFileTest, AFileNotKeptLeavesTheTargetAsItWasAndNothingBesideIt) {
   const std::string target = dir.write("out.xml", "old");
-  {
-    OutputFile file(target, OutputFile::Encoding::Utf16Le);
-    file.Write("half");
-    EXPECT_EQ(names().size(), 2u) << "the temporary file lies beside the target";
+  enum class End { Dropped, SignalHandled, Killed };
+  for (End end : {End::Dropped, End::SignalHandled, End::Killed}) {
+    if (end == End::Killed) {
+      const pid_t writer = ::fork();
+      ASSERT_GE(writer, 0);
+      if (writer == 0) {
+        OutputFile file(target, OutputFile::Encoding::Utf16Le);
+        file.Write(std::string(1 << 20, 'x'));
+        ::raise(SIGKILL);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    } else {
+      OutputFile file(target);
+      file.Write("half");
+      if (end == End::SignalHandled) {
+        OutputFile::RemoveUnkept();  // as a signal handler would before the process ends
+        EXPECT_EQ(names(), std::vector<std::string>{"out.xml"});
+      }
+    }
+    EXPECT_EQ(ReadFile(target), "old") << static_cast<int>(end);
+    EXPECT_EQ(names(), std::vector<std::string>{"out.xml"}) << static_cast<int>(end);
   }
-  EXPECT_EQ(ReadFile(target), "old");
-  {
-    OutputFile file(target);
-    file.Write("half");
-    OutputFile::RemoveUnkept();  // as a signal handler would before the process ends
-    EXPECT_EQ(names(), std::vector<std::string>{"out.xml"});
-  }
-  EXPECT_EQ(ReadFile(target), "old");
 }
 
 TEST_F(OutputFileTest, ABulkFileIsUtf16WithAByteOrderMark) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/automation/automation.h"
 #include "platform/xml/TrzRecord.h"
@@ -69,7 +72,7 @@ class SchemaCheckTest : public ::testing::Test {
     std::filesystem::copy_file(std::string(QUILLANE_SOURCE_DATA_DIR) + "/schema/Common.xsd", dir.file("Common.xsd"));
     InitLibxml();
   }
-  std::unique_ptr<RecordSchema> load(const std::string& name, const std::string& text) {
+  std::shared_ptr<RecordSchema> load(const std::string& name, const std::string& text) {
     std::string error;
     auto schema = RecordSchema::Load(dir.write(name, text), error);
     EXPECT_NE(schema, nullptr) << error;
@@ -271,6 +274,46 @@ TEST_F(SchemaCheckTest, TheWriterGivesLibxml2sMessageForARefusedDocument) {
     std::string xml, error;
     TrzWriter().OutputXMLString(c.vect, xml, xsd, "Check", error);
     EXPECT_EQ(error.empty() ? xml : error, c.expected);
+  }
+}
+
+// A schema is compiled once and handed out again while its files stay as they were; a change to the
+// file or to a file it includes, even one of the same size written within the same clock tick, is read.
+TEST_F(SchemaCheckTest, ASchemaFileChangedBetweenLoadsIsReadAgain) {
+  const std::string common = dir.file("Common.xsd");
+  std::string commonText;
+  {
+    std::ifstream in(common, std::ios::binary);
+    commonText.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Case {
+    const char* changed;
+    std::function<void()> change;
+    std::function<const ElementShape*(RecordSchema&)> added;  // what the change declares
+  };
+  const Case cases[] = {
+      {"the file itself",
+       [&] { dir.write("Check.xsd", checkSchema("", R"(<xs:element name="Extra" type="xs:string" minOccurs="0"/>)")); },
+       [](RecordSchema& s) { return s.RecordElement("Check")->Child("Extra"); }},
+      {"a file it includes, to the same size",
+       [&] {
+         std::string text = commonText;
+         text.replace(text.find(R"(name="Number")"), 13, R"(name="Numbex")");
+         dir.write("Common.xsd", text);
+       },
+       [](RecordSchema& s) { return s.RecordElement("Check")->Child("Manager")->Child("Numbex"); }},
+  };
+  for (const Case& c : cases) {
+    dir.write("Common.xsd", commonText);
+    std::shared_ptr<RecordSchema> before = load("Check.xsd", checkSchema());
+    ASSERT_TRUE(before && before->RecordElement("Check")) << c.changed;
+    EXPECT_EQ(c.added(*before), nullptr) << c.changed;
+    std::string error;
+    EXPECT_EQ(RecordSchema::Load(dir.file("Check.xsd"), error), before) << c.changed << ": unchanged, not compiled again";
+    c.change();
+    std::shared_ptr<RecordSchema> after = RecordSchema::Load(dir.file("Check.xsd"), error);
+    ASSERT_TRUE(after && after->RecordElement("Check")) << c.changed << ": " << error;
+    EXPECT_NE(c.added(*after), nullptr) << c.changed;
   }
 }
 
