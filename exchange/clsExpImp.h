@@ -183,6 +183,9 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // Whether a file is read whole: a small one is; a pipe, whose size nobody knows before reading it,
   // goes through the splitter, which reads it once and in chunks. A missing file raises error 53.
   static bool ReadWhole(const std::string& strFile);
+  // A file of a type that is no item class, in batches of the SAX splitter.
+  bool ImportInBatches(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
+                       std::string& strError);
   bool ImportWholeFile(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
                        std::string& strError);
   // A large file through the splitter, whose batches come back to oSAXParse_HandleXML and whose

@@ -234,14 +234,11 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
     classes->Let("AddNewOnly", Variant(m_bAddNewOnly));
     classes->Let("CheckByUUID", Variant(m_bCheckByUUID));
     classes->Let("HaveInterFace", Variant(m_bHaveInterFace));
-    if (!ReadWhole(strFile))
-      return ImportCustomInBatches(classes, strPropsString, strICName, strFile, strError);
-
+    // A file the whole read cannot take as it stands (not well-formed, or using an entity it does not
+    // define) goes through the batch reader too, which fails the items at fault alone and reads on.
     DOMDocument document;
-    if (!document.load(strFile))
-      throw AutomationError(kLibraryRefusal, kSource,
-                            mdlLanguage::LoadLangString("导入的文件不是完整的XML文档:") +
-                                document.parseError()->reason());
+    if (!ReadWhole(strFile) || !document.load(strFile) || !document.errorsPassedOver().empty())
+      return ImportCustomInBatches(classes, strPropsString, strICName, strFile, strError);
     if (std::shared_ptr<DOMNode> root = document.documentElement()) {
       auto elements = root->selectNodes("*");
       for (std::int32_t i = 0; i < elements->length(); ++i) {

@@ -168,10 +168,7 @@ bool clsExpImp::ImportPreIOFromFile(std::string strPropsString, std::int32_t lIO
     if (!MayMoveFile(strPropsString, lIO, kImportRight, strError)) return false;
     setErrorCount(0);
     if (ReadWhole(strFile)) return ImportWholeFile(strPropsString, lIO, strFile, strError);
-    auto splitter = std::make_shared<clsSAXParse>();
-    splitter->strPropsString = strPropsString;
-    splitter->lIO = lIO;
-    return ImportBySAX(splitter, strFile, strError, nullptr);
+    return ImportInBatches(strPropsString, lIO, strFile, strError);
   } catch (const AutomationError& e) {
     strError = modFunction::FormatErrInfo(e, "");
     return false;
@@ -231,13 +228,20 @@ bool clsExpImp::ReadWhole(const std::string& strFile) {
 bool clsExpImp::ImportWholeFile(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
                                 std::string& strError) {
   DOMDocument document;
-  if (!document.load(strFile)) {
-    // An empty document handed on would only be refused with a text that does not name the file.
-    strError = mdlLanguage::LoadLangString("导入文件不是格式正确的XML文档:") + strFile + " " +
-               document.parseError()->reason();
-    return false;
-  }
+  // A file the whole read cannot take as it stands (not well-formed, or using an entity it does not
+  // define) goes through the batch reader, which fails the records at fault alone and reads on past
+  // them.
+  if (!document.load(strFile) || !document.errorsPassedOver().empty())
+    return ImportInBatches(strPropsString, lIO, strFile, strError);
   return Import(strPropsString, lIO, document.xml(), strError, Variant(std::int16_t{1}));
+}
+
+bool clsExpImp::ImportInBatches(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
+                                std::string& strError) {
+  auto splitter = std::make_shared<clsSAXParse>();
+  splitter->strPropsString = strPropsString;
+  splitter->lIO = lIO;
+  return ImportBySAX(splitter, strFile, strError, nullptr);
 }
 
 bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const std::string& strFile,
@@ -284,6 +288,10 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
     stop = stoppedBatch.empty() ? modFunction::FormatErrInfo(e, "") : stoppedBatch;
   }
   strError = splitter->strError + stop;
+  if (splitter->bBrokenOff) {
+    m_counts.brokenOff = true;
+    m_customCounts.brokenOff = splitter->bCustom;
+  }
   return !stopped && strError.empty();
 }
 
@@ -319,7 +327,7 @@ void clsExpImp::oSAXParse_HandleXML(const clsSAXParse& splitter, const ObjectRef
       strXML, splitter.Batch(), {splitter.BatchRecords(), header, footer}, importDocument,
       [&](const std::string& name, const std::string& error) {
         CountFailedAlone();
-        return error + " (" + mdlLanguage::LoadLangString("出错的记录：") + name + ")";
+        return error + " (" + mdlLanguage::LoadLangString("出错的记录：") + name + ")\r\n";
       });
 }
 

@@ -46,6 +46,8 @@ ForeignFileRefusal::ForeignFileRefusal(const std::string& elementName)
     : AutomationError(kLibraryRefusal, "Tarnwick.clsExpImp",
                       LoadLangString("文件中的记录不属于所选的核算项目类别:") + elementName + " / ItemClass") {}
 
+clsSAXParse::clsSAXParse() : m_breakText([](const std::string& text) { return LoadLangString(text); }) {}
+
 void clsSAXParse::setPerCount(std::int32_t value) {
   if (value < 1) throw vbError(VbError::InvalidProcedureCall);
   m_perCount = value;
@@ -77,6 +79,10 @@ bool clsSAXParse::endRecord() {
   std::string text = m_record.Take();
   if (refused) {
     recordFailed(LoadLangString(BoundedRecord::kRefusal) + m_record.Identification());
+    return false;
+  }
+  if (const auto& fault = m_record.Spoiled()) {
+    recordFailed(readerErrorLine(m_breakText.Record(fault->text, m_record.Name(), fault->byte), fault->code));
     return false;
   }
   const std::size_t begin = m_buffer.Result().size();
@@ -116,6 +122,8 @@ void clsSAXParse::startElement(const std::string&, const std::string& localName,
     m_record.Begin(m_depth);
   } else if (!bCustom && m_depth == kRecordDepth && localName == m_recordName) {
     m_record.Begin(m_depth);
+  } else if (m_depth == (bCustom ? kItemDepth : kRecordDepth) && (!bCustom || m_inItem)) {
+    m_strayAt = m_buffer.Result().size();
   }
   m_record.StartElement(m_depth, localName);
   gather(startTag(qName, attributes));
@@ -144,6 +152,7 @@ void clsSAXParse::endElement(const std::string&, const std::string& localName, c
   if (depth == 1) return;
   const std::string tag = "</" + qName + ">";
   m_record.EndElement(depth);
+  if (depth == (bCustom ? kItemDepth : kRecordDepth)) m_strayAt.reset();
   if (!bCustom) {
     gather(tag);
     if (depth == kRecordDepth && localName == m_recordName && endRecord()) countRecord(true);
@@ -216,20 +225,40 @@ void clsSAXParse::addReaderError(const std::string& message, std::int32_t code) 
   strError += readerErrorLine(message, code) + "\r\n";
 }
 
-void clsSAXParse::error(const ISAXLocator&, const std::string& message, std::int32_t code) {
+// An error that the parse goes on after leaves the record it stands in other than the file writes it
+// (an entity the file does not define is left out): that record fails alone.
+void clsSAXParse::error(const ISAXLocator& locator, const std::string& message, std::int32_t code) {
+  if (m_record.Open()) return m_record.Spoil({WithoutLine(message), locator.getByteOffset(), code});
   addReaderError(message, code);
 }
 
-// The reader stops here: the complete records before the fault still go out, and a record the fault
-// cut off fails alone.
-void clsSAXParse::fatalError(const ISAXLocator&, const std::string& message, std::int32_t code) {
+std::optional<std::vector<SAXResumePoint>> clsSAXParse::resumePoints() {
+  return BulkResumePoints(m_rootName, m_recordName, m_className, bCustom, m_inItem, m_depth);
+}
+
+// The records before the fault go out first, so that the lines keep the file's order; a record the
+// fault spoiled fails alone; the file is read on from where the reader takes it up again.
+void clsSAXParse::brokenAt(const SAXBreak& fault) {
+  m_heldCR = false;
+  m_pendingNamespaces.clear();
+  if (m_strayAt) m_buffer.SetResult(m_buffer.Result().substr(0, *std::exchange(m_strayAt, std::nullopt)));
   if (!m_batch.Empty()) {
     flush();
     m_count = 0;
   }
-  if (!m_record.Open()) return addReaderError(message, code);
+  const bool inRecord = m_record.Open();
+  if (!fault.resumeAt) {
+    bBrokenOff = true;
+    const std::string line = readerErrorLine(m_breakText.Stop(fault, m_record), fault.code);
+    m_record.Take();
+    if (inRecord) recordFailed(line);
+    else strError += line + "\r\n";
+    return;
+  }
   m_record.Take();
-  recordFailed(readerErrorLine(message + " (" + LoadLangString("出错的记录：") + m_record.Name() + ")", code));
+  if (inRecord) recordFailed(readerErrorLine(m_breakText.Record(fault.text, m_record.Name(), fault.byte), fault.code));
+  else addReaderError(m_breakText.Between(fault, m_record), fault.code);
+  m_depth = fault.resumeAt->endTag ? fault.resumeAt->depth : fault.resumeAt->depth - 1;
 }
 
 }  // namespace quillane

@@ -8,12 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "exchange/clsStringBuffer.h"
 #include "platform/automation/object.h"
 #include "platform/xml/bounded_record.h"
 #include "platform/xml/record_batch.h"
+#include "platform/xml/record_break.h"
 #include "platform/xml/SAXXMLReader.h"
 
 namespace quillane {
@@ -34,8 +37,9 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   //   Progress(lCur, lTotal, bCancel): after each record, lCur counting within the batch and lTotal
   //     being PerCount; bCancel (by reference) True stops a normal-mode parse with an error. In
   //     custom mode only the answer to the Progress at the end of the document is acted on.
-  //   RecordFailed(strLine): a record that no batch carries: its text passed the bound, or the file
-  //     stopped being well-formed inside it. strLine names it; the splitter keeps it in strError too.
+  //   RecordFailed(strLine): a record that no batch carries: its text passed the bound, the file is
+  //     not well-formed inside it, or it uses an entity the file does not define. strLine names it;
+  //     the splitter keeps it in strError too.
   static constexpr DispId kHandleXML = 1;
   static constexpr DispId kProgress = 2;
   static constexpr DispId kRecordFailed = 3;
@@ -47,6 +51,9 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   std::string strICName;
   // The batches' error lines and the reader's errors of the whole parse.
   std::string strError;
+  // The file broke off, or could not be read on from some place: what came after was not read. A
+  // record that is not well-formed is passed over and the file read on from the next one.
+  bool bBrokenOff = false;
 
   // Records per batch, 100 until set; below 1 raises error 5.
   void setPerCount(std::int32_t value);
@@ -58,6 +65,7 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   std::string BatchHeader() const;
   std::string BatchFooter() const;
 
+  clsSAXParse();
   std::string className() const override { return "clsSAXParse"; }
 
   // ISAXContentHandler
@@ -70,7 +78,8 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
 
   // ISAXErrorHandler
   void error(const ISAXLocator& locator, const std::string& message, std::int32_t code) override;
-  void fatalError(const ISAXLocator& locator, const std::string& message, std::int32_t code) override;
+  std::optional<std::vector<SAXResumePoint>> resumePoints() override;
+  void brokenAt(const SAXBreak& fault) override;
 
  private:
   std::string startTag(const std::string& qName, const ISAXAttributes& attributes);
@@ -106,7 +115,11 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   clsStringBuffer m_buffer;
   RecordBatch m_batch;       // where the buffered records lie in m_buffer
   std::string m_batchText;   // the buffer's text while its batch is handed on
+  // Where in the buffer an element beside the records started, while it is open: a fault inside it
+  // takes its text back out, or the batch would hold an element never closed.
+  std::optional<std::size_t> m_strayAt;
   BoundedRecord m_record;
+  RecordBreakText m_breakText;
 };
 
 }  // namespace quillane

@@ -60,6 +60,7 @@ void ImportCounts::Add(const ImportCounts& other) {
   failed = saturatedSum(failed, other.failed);
   for (const auto& [reason, count] : other.skipped) Skip(reason, count);
   if (stoppedBy.empty()) stoppedBy = other.stoppedBy;
+  brokenOff = brokenOff || other.brokenOff;
 }
 
 std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
@@ -70,6 +71,7 @@ std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
   for (const auto& [reason, count] : skipped) reasons->SetValue(reason, count);
   record->SetObject("Skipped", reasons);
   record->SetValue("StoppedBy", stoppedBy);
+  record->SetValue("BrokenOff", brokenOff);
   return record;
 }
 
@@ -80,6 +82,7 @@ ImportCounts ImportCounts::FromRecord(const TrzRecord& record) {
   if (std::shared_ptr<TrzRecord> reasons = record.GetRecord("Skipped"))
     for (const auto& [reason, count] : reasons->Entries()) counts.Skip(reason, CLng(count));
   counts.stoppedBy = RecordText(record, "StoppedBy");
+  counts.brokenOff = CBool(record.GetValue("BrokenOff", false));
   return counts;
 }
 

@@ -23,6 +23,9 @@ struct ImportCounts {
   std::int32_t failed = 0;
   std::vector<std::pair<std::string, std::int32_t>> skipped;  // by reason, in the order first met
   std::string stoppedBy;
+  // The file the records came from broke off (cut short, or unreadable from some place on): what came
+  // after the break was not read.
+  bool brokenOff = false;
 
   void Skip(const std::string& reason, std::int32_t records = 1);
   std::int32_t SkippedTotal() const;
@@ -30,7 +33,7 @@ struct ImportCounts {
   void Add(const ImportCounts& other);
 
   // The counts as a record, for late-bound callers: Imported, Failed, Skipped (a record of reason to
-  // records) and StoppedBy. FromRecord reads it back; missing keys count as none.
+  // records), StoppedBy and BrokenOff. FromRecord reads it back; missing keys count as none.
   std::shared_ptr<TrzRecord> ToRecord() const;
   static ImportCounts FromRecord(const TrzRecord& record);
   // The counts a per-type object reports through its member ImportCounts.

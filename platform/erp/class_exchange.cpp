@@ -10,6 +10,7 @@
 #include "platform/xml/SAXXMLReader.h"
 #include "platform/xml/bounded_record.h"
 #include "platform/xml/record_batch.h"
+#include "platform/xml/record_break.h"
 #include "platform/xml/TextStream.h"
 #include "platform/xml/component_text.h"
 #include "platform/xml/stitched_file.h"
@@ -67,15 +68,17 @@ const ItemTypeClass& byRecordName(const std::string& recordName) {
 // re-serialising what the reader reports. The record element name comes from the Root's
 // VelmoraNameSpace attribute; the first Root start hands it to onRoot before any batch. A record whose
 // text passes the bound is left out of its batch and handed to onRefused, which says what it is. Where
-// the file stops being well-formed, the complete records before the fault still go out as a batch, and
-// a record the fault cut off goes to onBroken with the reader's message.
+// the file is not well-formed, the complete records before the fault go out as a batch, a record the
+// fault spoiled (or one using an entity the file does not define) goes to onBroken with its line, and
+// the file is read on from the next record; where it cannot be, brokenOff is set.
 class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
  public:
   std::function<void(const std::string& recordName)> onRoot;
   std::function<void(const RecordBatch& batch, const std::string& text)> onBatch;
   std::function<void(const std::string& identification)> onRefused;
-  std::function<void(const std::string& name, const std::string& message)> onBroken;
+  std::function<void(const std::string& line)> onBroken;
   std::vector<std::string> readerErrors;
+  bool brokenOff = false;
 
   // The XML declaration and the Root's start tag that open every batch.
   const std::string& header() const { return header_; }
@@ -98,6 +101,8 @@ class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
       if (SameText(attributes.getQName(i), "VelmoraNameSpace")) recordName = attributes.getValue(i);
     if (qName != "Root" || recordName.empty()) refuse("该XML文档不符合维墨标准文档!");
     header_ = "<?xml version=\"1.0\"?>" + tag;
+    rootName_ = qName;
+    recordName_ = recordName;
     onRoot(recordName);
   }
   // Text between records stays out of the batch: it is only the file's layout.
@@ -114,6 +119,11 @@ class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
       onRefused(record_.Identification());
       return;
     }
+    if (const auto& fault = record_.Spoiled()) {
+      record_.Take();
+      onBroken(text_.Record(fault->text, record_.Name(), fault->byte));
+      return;
+    }
     const std::size_t begin = batch_.size();
     batch_ += record_.Take();
     records_.Add(begin, batch_.size(), record_.Name());
@@ -122,16 +132,32 @@ class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
   void endDocument() override {
     if (count_ > 0) flush();
   }
-  void error(const ISAXLocator&, const std::string& message, std::int32_t) override { readerErrors.push_back(message); }
-  // The parser's line means little in a file written on one line: the record at fault is named too.
-  void fatalError(const ISAXLocator&, const std::string& message, std::int32_t) override {
+  // An error the parse goes on after leaves the record other than the file writes it: it fails alone.
+  void error(const ISAXLocator& locator, const std::string& message, std::int32_t code) override {
+    if (record_.Open()) return record_.Spoil({WithoutLine(message), locator.getByteOffset(), code});
+    readerErrors.push_back(message);
+  }
+  std::optional<std::vector<SAXResumePoint>> resumePoints() override {
+    return BulkResumePoints(rootName_, recordName_, "", false, false, depth_);
+  }
+  // The records before the fault go out first; the record it spoiled fails alone; the file goes on at
+  // the next record, or ends here.
+  void brokenAt(const SAXBreak& fault) override {
     if (count_ > 0) flush();
-    if (record_.Open()) {
+    const bool inRecord = record_.Open();
+    if (!fault.resumeAt) {
+      brokenOff = true;
+      std::string line = text_.Stop(fault, record_);
       record_.Take();
-      onBroken(record_.Name(), message);
+      if (inRecord) onBroken(line);
+      else readerErrors.push_back(line);
       return;
     }
-    readerErrors.push_back(message + " (" + ComponentText("出错的记录：") + std::to_string(record_.Ordinal()) + ")");
+    record_.Take();
+    if (inRecord) onBroken(text_.Record(fault.text, record_.Name(), fault.byte));
+    else readerErrors.push_back(text_.Between(fault, record_));
+    depth_ = fault.resumeAt->endTag ? fault.resumeAt->depth : fault.resumeAt->depth - 1;
+    declarations_.clear();
   }
 
  private:
@@ -143,6 +169,8 @@ class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
   }
 
   std::string header_;
+  std::string rootName_, recordName_;
+  RecordBreakText text_{[](const std::string& text) { return ComponentText(text); }};
   std::string batch_;
   RecordBatch records_;
   BoundedRecord record_;
@@ -159,11 +187,6 @@ bool HandledAny(const TrzRecord& counts) {
     for (const auto& [reason, records] : skipped->Entries())
       if (CLng(records) > 0) return true;
   return false;
-}
-
-std::string withoutTrailingLineBreaks(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
 }
 
 }  // namespace
@@ -232,16 +255,13 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
     RaiseEventWith("Progress", kProgress, std::int32_t{1}, std::int32_t{1}, bCancel);
     if (bCancel) cancelled = true;
   };
-  auto named = [](const std::string& message, const std::string& name) {
-    return withoutTrailingLineBreaks(message) + " (" + ComponentText("出错的记录：") + name + ")";
-  };
   reader->onRefused = [&](const std::string& identification) {
     countAlone();
     errors.push_back(ComponentText(BoundedRecord::kRefusal) + identification);
   };
-  reader->onBroken = [&](const std::string& name, const std::string& message) {
+  reader->onBroken = [&](const std::string& line) {
     countAlone();
-    errors.push_back(named(message, name));
+    errors.push_back(line);
   };
   bool stopped = false;
   auto importDocument = [&](const std::string& document) {
@@ -264,7 +284,7 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
                                     importDocument,
                                     [&](const std::string& name, const std::string& error) {
                                       countAlone();
-                                      return named(error, name);
+                                      return error + " (" + ComponentText("出错的记录：") + name + ")\r\n";
                                     });
     if (!lines.empty()) errors.push_back(lines);
     // The storage fault is told once, in the batch's lines.
@@ -278,6 +298,11 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
     sax.parseURL(strFile);
   } catch (const AutomationError& e) {
     if (!e.description.empty()) errors.push_back(e.description);
+  }
+  if (reader->brokenOff) {
+    auto broken = std::make_shared<TrzRecord>();
+    broken->SetValue("BrokenOff", true);
+    counts->Add(Variant(ObjectRef(broken)));
   }
   lFailed = Variant(failed);
   vectCounts = Variant(ObjectRef(counts));

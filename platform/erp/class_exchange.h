@@ -46,7 +46,8 @@ class ClassExchange : public AutomationObject {
   // its first entry, a data vector of the error texts (each batch's error lines, then the error that
   // stopped the file). lFailed comes back as the number of records that failed (the item class's
   // ErrorCount summed over the batches), and v2 as a vector of what each batch's import did with its
-  // records (the item class's ImportCounts). Returns no object.
+  // records (the item class's ImportCounts), and a last entry with BrokenOff True when the file broke off
+  // (records after the break were not read). Returns no object.
   ObjectRef ImportFromFile(std::string strPropsString, std::int32_t lMode, std::string strFile,
                            std::string strUnused, std::shared_ptr<TrzRecord>& recOptions,
                            std::shared_ptr<TrzRecords>& vectRecords, Variant& lFailed, Variant& v2, Variant& v3,

@@ -62,6 +62,7 @@ void DOMDocument::reset() {
 }
 
 bool DOMDocument::adopt(xml_detail::DocPtr doc, bool hasDeclaration, const xml_detail::LibxmlErrors& errors) {
+  passedOver_ = doc ? errors.Text() : std::string();
   if (!doc) {
     const auto& messages = errors.messages();
     std::string reason = errors.empty() ? "The text is no XML document." : errors.Text();

@@ -47,6 +47,10 @@ class DOMDocument : public DOMNode {
   std::string xml() const override;
   std::shared_ptr<DOMNode> documentElement() const;
   std::shared_ptr<DOMParseError> parseError() const { return parseError_; }
+  // The errors a successful load went on after, one a line: the document as loaded is not all the
+  // text says (a reference to an entity the document does not define stands for nothing). Empty after
+  // a clean load and after a failed one.
+  const std::string& errorsPassedOver() const { return passedOver_; }
 
   const DispatchTable& dispatchTable() const override;
   std::string className() const override { return "DOMDocument"; }
@@ -56,6 +60,7 @@ class DOMDocument : public DOMNode {
   void reset();
 
   std::shared_ptr<DOMParseError> parseError_ = std::make_shared<DOMParseError>();
+  std::string passedOver_;
 };
 
 }  // namespace quillane

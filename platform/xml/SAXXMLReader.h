@@ -1,13 +1,16 @@
 // The SAX reader: reads an XML file in chunks and reports it to a content handler and an error handler
 // with the calls and arguments the DOM's SAX interfaces use. Memory stays flat whatever the file size:
-// nothing of the document is kept beyond the element being reported.
+// nothing of the document is kept beyond the element being reported and the bytes the parser has not
+// yet taken.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillane {
 
@@ -17,6 +20,38 @@ class ISAXLocator {
   virtual ~ISAXLocator() = default;
   virtual std::int32_t getLineNumber() const = 0;
   virtual std::int32_t getColumnNumber() const = 0;
+  // The byte of the input the parser has read up to, counted from the input's first byte (a byte-order
+  // mark included); -1 when the parser cannot tell.
+  virtual std::int64_t getByteOffset() const = 0;
+};
+
+// A place where a document may be taken up again after a fatal error: the next start tag of an element
+// named qName at depth (Root is 1), or with endTag the next end tag of the element open at that depth.
+// A counted point is none to go on at: the reader counts its tags that it passes over, so that the
+// handler can say how many records the skipped part of the file held.
+struct SAXResumePoint {
+  std::string qName;
+  std::int32_t depth = 0;
+  bool endTag = false;
+  bool counted = false;
+};
+
+// A fatal error as a handler that names resume points is told of it, once the reader has looked for
+// the next of them in the input.
+struct SAXBreak {
+  std::string input;       // the file's path; empty for a text
+  std::string text;        // the parser's description, without a place
+  std::int32_t code = 0;
+  std::int32_t line = 0;   // 0 when unknown
+  std::int64_t byte = -1;  // where the parser found the fault, in the input's bytes; -1 when unknown
+  // Where the document goes on (one of the handler's points), or null: the reader stops here.
+  const SAXResumePoint* resumeAt = nullptr;
+  std::int64_t resumeByte = -1;
+  // Without a point to go on at: true when the input ended before one (the document is cut short),
+  // false when the reader could not look for one (it cannot search the input's encoding).
+  bool inputEnded = false;
+  // The counted point's tags passed over on the way to resumeAt (or to the end of the input).
+  std::int32_t skipped = 0;
 };
 
 // The attributes of one start tag, in document order; namespace declarations are not among them (they
@@ -69,6 +104,15 @@ class ISAXErrorHandler {
   virtual void ignorableWarning(const ISAXLocator& locator, const std::string& message, std::int32_t code) {
     (void)locator, (void)message, (void)code;
   }
+  // Asked at each fatal error: where the document may be taken up again. Nothing (the default): the
+  // reader calls fatalError and stops. Otherwise it looks for the first of the points after the fault
+  // (with none, only whether the input goes on after it) and calls brokenAt in place of fatalError.
+  virtual std::optional<std::vector<SAXResumePoint>> resumePoints() { return std::nullopt; }
+  // A fatal error for a handler that named resume points. With fault.resumeAt, the elements open at
+  // and below the point's depth (below it, for an end tag) are given up without end tags and the
+  // document goes on at the point's tag, as if it stood there; without, the reader stops after this
+  // call and endDocument is not called.
+  virtual void brokenAt(const SAXBreak& fault) { (void)fault; }
 };
 
 class SAXXMLReader {
@@ -79,7 +123,9 @@ class SAXXMLReader {
   // Parses the file at path (any encoding its declaration or byte-order mark names, UTF-16 LE with a BOM
   // included). A file that cannot be opened raises an error naming it. A document that is not well-formed
   // goes to the error handler's fatalError and the parse returns normally; without an error handler it
-  // raises an error with the parser's message. An exception from a handler is rethrown here.
+  // raises an error with the parser's message. An exception from a handler is rethrown here. A file in
+  // UTF-16 with an unpaired surrogate is not well-formed at that unit, as one in UTF-8 is at a byte
+  // that starts no character.
   void parseURL(const std::string& path);
   // Parses a text of the process's own, UTF-8 whatever its declaration says, in pieces as a file is
   // read, so that nothing of it is copied whole; errors as parseURL reports them, without a file name.
@@ -88,7 +134,7 @@ class SAXXMLReader {
  private:
   // The parse of both: next hands over the input piece by piece (empty at its end); extraOptions are
   // libxml2's, beside the reader's own.
-  void parseChunks(const std::string& name, int extraOptions, const std::function<std::string_view()>& next);
+  void parseChunks(const std::string& name, int extraOptions, std::function<std::string_view()> next);
 
   std::shared_ptr<ISAXContentHandler> content_;
   std::shared_ptr<ISAXErrorHandler> errors_;

@@ -18,6 +18,12 @@ void BoundedRecord::Begin(std::int32_t depth) {
   open_ = true;
   overflowed_ = false;
   inNumber_ = false;
+  spoiled_.reset();
+}
+
+void BoundedRecord::Spoil(Fault fault) {
+  if (!spoiled_) spoiled_ = std::move(fault);
+  std::string().swap(text_);
 }
 
 void BoundedRecord::StartElement(std::int32_t depth, std::string_view localName) {
@@ -31,7 +37,7 @@ void BoundedRecord::EndElement(std::int32_t depth) {
 void BoundedRecord::Append(std::string_view text, bool isCharacters) {
   if (isCharacters && inNumber_ && number_.size() < kNumberShown)
     number_.append(text.substr(0, kNumberShown - number_.size()));
-  if (overflowed_) return;
+  if (overflowed_ || spoiled_) return;
   if (text_.size() + text.size() > kTextLimit) {
     overflowed_ = true;
     std::string().swap(text_);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,13 +31,22 @@ class BoundedRecord {
   // that follows until it ends.
   void Append(std::string_view text, bool isCharacters = false);
   bool Overflowed() const { return overflowed_; }
+  // Why the record cannot be read as the file writes it (an entity the file does not define), as the
+  // reader said it and where. Its text is dropped then, as that of an overflowed one, and it fails.
+  struct Fault {
+    std::string text;
+    std::int64_t byte = -1;
+    std::int32_t code = 0;
+  };
+  void Spoil(Fault fault);
+  const std::optional<Fault>& Spoiled() const { return spoiled_; }
   // Ends the record and hands its text over (empty when it overflowed).
   std::string Take();
 
   // The place in the file of the record being read, or of the next one between records.
   std::int32_t Ordinal() const { return open_ ? ordinal_ : ordinal_ + 1; }
   // What names the record in a line about it: its place in the file and the number it carries, when
-  // one was read.
+  // one was read; between records, the last one read.
   std::string Name() const;
   // What the refusal of an overflowed record says after its translated prefix: its name and the bound.
   std::string Identification() const;
@@ -46,6 +56,7 @@ class BoundedRecord {
  private:
   std::string text_;
   std::string number_;
+  std::optional<Fault> spoiled_;
   std::int32_t depth_ = 0;
   std::int32_t ordinal_ = 0;
   bool open_ = false;

@@ -8,13 +8,6 @@ std::string withoutBreakAtEnd(std::string text) {
   return text;
 }
 
-void addLines(std::string& lines, std::string text) {
-  text = withoutBreakAtEnd(std::move(text));
-  if (text.empty()) return;
-  if (!lines.empty()) lines += "\r\n";
-  lines += text;
-}
-
 std::string documentOf(const BatchText& text, std::string_view records) {
   std::string document;
   document.reserve(text.header.size() + records.size() + text.footer.size());
@@ -40,8 +33,8 @@ struct Apart {
       const std::vector<RecordBatch::Record>& records = batch.Records();
       const std::size_t begin = records[from].begin, end = records[to - 1].end;
       DocumentOutcome outcome = importDocument(documentOf(text, text.records.substr(begin, end - begin)));
-      if (!refusedWhole(outcome)) addLines(lines, std::move(outcome.error));
-      else if (to - from == 1) addLines(lines, failAlone(records[from].name, withoutBreakAtEnd(outcome.error)));
+      if (!refusedWhole(outcome)) lines += outcome.error;
+      else if (to - from == 1) lines += failAlone(records[from].name, withoutBreakAtEnd(outcome.error));
       else if (!import(from, to)) return false;
       if (outcome.stopped) return false;
     }
@@ -55,11 +48,7 @@ std::string ImportBatch(const std::string& document, const RecordBatch& batch, c
                         const std::function<DocumentOutcome(const std::string& document)>& importDocument,
                         const std::function<std::string(const std::string& name, const std::string& error)>& failAlone) {
   DocumentOutcome whole = importDocument(document);
-  if (!refusedWhole(whole) || batch.Empty() || refusedWhole(importDocument(documentOf(text, "")))) {
-    std::string lines;
-    addLines(lines, std::move(whole.error));
-    return lines;
-  }
+  if (!refusedWhole(whole) || batch.Empty() || refusedWhole(importDocument(documentOf(text, "")))) return whole.error;
   Apart apart{batch, text, importDocument, failAlone, {}};
   apart.import(0, batch.Records().size());
   return apart.lines;

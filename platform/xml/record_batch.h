@@ -51,8 +51,9 @@ struct BatchText {
 // a class header): a document of no records refused the same way leaves the batch refused whole, with
 // its error. Otherwise the records go again in smaller documents, until each one the importer refuses
 // holds one record; that record goes to failAlone with its name and the importer's error (without a
-// line break at its end), which accounts for it and gives its line. Returns the error lines of the imports, joined by CR LF, without a break at the
-// end.
+// line break at its end), which accounts for it and gives its line, ended as an import ends a record's
+// error line. Returns the imports' error texts one after another, each as its import gave it, so that a
+// batch's text ends the same whether it went whole or in parts.
 std::string ImportBatch(const std::string& document, const RecordBatch& batch, const BatchText& text,
                         const std::function<DocumentOutcome(const std::string& document)>& importDocument,
                         const std::function<std::string(const std::string& name, const std::string& error)>& failAlone);

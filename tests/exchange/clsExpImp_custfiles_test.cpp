@@ -276,7 +276,7 @@ TEST_F(CustomFileTest, FilesThatCannotBeReadEndWithTheirError) {
   std::ofstream(file) << "<Root><ItemClass>";
   auto [ok, error] = importFile(file);
   EXPECT_FALSE(ok);
-  EXPECT_NE(error.find("导入的文件不是完整的XML文档:"), std::string::npos) << error;
+  EXPECT_NE(error.find(file + ": 文件在此中断"), std::string::npos) << error;
 
   std::tie(ok, error) = importFile(dir_.file("absent.xml"));
   EXPECT_FALSE(ok);

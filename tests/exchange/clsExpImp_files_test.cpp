@@ -314,24 +314,35 @@ TEST_F(BulkImportTest, ASmallFileIsImportedWholeAndALargeOneInBatches) {
   }
 }
 
-TEST_F(BulkImportTest, AMalformedFileFailsWithItsErrorAfterTheLinesOfEarlierBatches) {
-  FakeType fake("Quillane.clsAccount");
-  writeAccounts(150, 0, account("broken") + "<Account></Root>");
-  Result small = importFile(props(path));
-  EXPECT_FALSE(small.ok);
-  EXPECT_TRUE(small.error.starts_with("导入文件不是格式正确的XML文档:" + file)) << small.error;
-  EXPECT_TRUE(imports(*fake.script).empty());
+// A record that is not well-formed fails alone with its place, and every other record reaches an
+// import, whether the file is small enough to be read whole or not; a file cut short keeps the records
+// before the break and says where it broke off.
+TEST_F(BulkImportTest, AMalformedRecordFailsAloneAndACutFileSaysWhereItBrokeOff) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{512000}}) {
+    SCOPED_TRACE(size);
+    FakeType fake("Quillane.clsAccount");
+    std::string after;
+    for (int i = 0; i < 150; ++i) after += account("after" + std::to_string(i));
+    writeAccounts(150, size, account("&nope;") + after + "</Root>");
+    facade->Let("ErrorCount", std::int32_t{0});
+    Result result = importFile(props(path));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(holds(result.error, "Entity 'nope' not defined (出错的记录：#151，位于字节 ")) << result.error;
+    std::string imported;
+    for (const std::string& call : imports(*fake.script)) imported += call;
+    EXPECT_TRUE(holds(imported, account("现金 &amp; &lt;银行&gt;149")));
+    EXPECT_TRUE(holds(imported, account("after0")) && holds(imported, account("after149")));
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_FALSE(modFunction::ImportCounts::Of(facade).brokenOff);
 
-  // The records before the break all reach an import; the one cut off is counted as failed.
-  writeAccounts(150, 0, account("x") + std::string(520000, ' ') + "<Account></Root>");
-  Result large = importFile(props(path));
-  EXPECT_FALSE(large.ok);
-  EXPECT_TRUE(large.error.starts_with("import error\r\nimport error\r\n")) << large.error;
-  EXPECT_TRUE(holds(large.error, "错误描述：")) << large.error;
-  EXPECT_TRUE(holds(large.error, "出错的记录：#152")) << large.error;
-  ASSERT_EQ(imports(*fake.script).size(), 2u);
-  EXPECT_TRUE(holds(imports(*fake.script)[1], account("x")));
-  EXPECT_EQ(errorCount(), 1);
+    const int records = size ? 9000 : 150;
+    writeAccounts(records, 0, account("last") + "<Account><Name>cut");
+    result = importFile(props(path));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(holds(result.error, file + ": 文件在此中断 (出错的记录：#" + std::to_string(records + 2) + "，位于字节 "))
+        << result.error;
+    EXPECT_TRUE(modFunction::ImportCounts::Of(facade).brokenOff);
+  }
 }
 
 TEST_F(BulkImportTest, SAXProgressReachesTheCallerWhoseCancelStopsTheFile) {

@@ -174,18 +174,47 @@ TEST_F(SplitterTest, TheBatchesErrorLinesAreCollectedAndTheParseGoesOn) {
   EXPECT_EQ(parse->strError, "line\r\nline\r\n");
 }
 
-// Where the file breaks off, the complete records before the break still go out, and the record cut
-// off is told as failed, named, after the lines of the batches.
-TEST_F(SplitterTest, AMalformedFileHandsOnEveryCompleteRecordAndFailsTheCutOne) {
-  batchAnswer = "batch failed";
-  run(normalFile(records(250) + "<Department><FName>broken</Department>"));
-  ASSERT_EQ(batches.size(), 3u);
-  EXPECT_EQ(recordCount(2), 50);
-  ASSERT_EQ(failed.size(), 1u);
-  EXPECT_NE(failed[0].find(LoadLangString("  错误源：") + "Quillane.clsSAXParse" + LoadLangString("  错误描述：")),
-            std::string::npos);
-  EXPECT_TRUE(failed[0].ends_with("(" + LoadLangString("出错的记录：") + "#251)")) << failed[0];
-  EXPECT_EQ(parse->strError, "batch failed\r\nbatch failed\r\nbatch failed\r\n" + failed[0] + "\r\n");
+// A record that is not well-formed, or that uses an entity the file does not define, fails alone with
+// its place, and the records after it go out; where the file breaks off, the complete records before
+// the break go out and the break is told with the file and the byte.
+TEST_F(SplitterTest, AMalformedRecordFailsAloneAndTheFileIsReadOnPastIt) {
+  struct Case {
+    const char* what;
+    std::string prolog, bad, line;
+    std::size_t records;  // carried by the batches
+    bool brokenOff;
+  };
+  const std::string external = "<!DOCTYPE Root SYSTEM \"file:///nonexistent/x.dtd\">";
+  const Case cases[] = {
+      {"an entity nobody defines", "", "<Department><FNumber>X</FNumber><FName>&nope;</FName></Department>",
+       "Entity 'nope' not defined (" + LoadLangString("出错的记录：") + "#251", 500, false},
+      {"an entity of the external DTD", external, "<Department><FName>&ext;</FName><FNumber>X</FNumber></Department>",
+       "Entity 'ext' not defined (" + LoadLangString("出错的记录：") + "#251", 500, false},
+      {"a NUL", "", std::string("<Department><FNumber>X</FNumber><FName>a\0b</FName></Department>", 63),
+       "Char 0x0 out of allowed range (" + LoadLangString("出错的记录：") + "#251", 500, false},
+      {"mismatched tags", "", "<Department><FNumber>X</FNumber><FName>a</Name></Department>",
+       "Opening and ending tag mismatch", 500, false},
+      {"cut inside a record", "", "<Department><FNumber>X</FNumber><FName>cut", "in.xml: " + LoadLangString("文件在此中断"),
+       250, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    batches.clear();
+    failed.clear();
+    parse = std::make_shared<clsSAXParse>();
+    SetUp();
+    const bool cut = c.brokenOff;
+    run("<?xml version=\"1.0\"?>" + c.prolog + "<Root VelmoraNameSpace=\"Department\">" + records(250) + c.bad +
+        (cut ? "" : records(250, 252) + "</Root>"));
+    std::size_t carried = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) carried += static_cast<std::size_t>(recordCount(i));
+    EXPECT_EQ(carried, c.records);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find(c.line), std::string::npos) << failed[0];
+    EXPECT_NE(failed[0].find(LoadLangString("，位于字节")), std::string::npos) << failed[0];
+    EXPECT_EQ(parse->bBrokenOff, c.brokenOff);
+    EXPECT_EQ(parse->strError, failed[0] + "\r\n");
+  }
 }
 
 TEST(StringBufferTest, AppendsCountsCharactersAndResets) {
@@ -299,6 +328,32 @@ TEST_F(SplitterTest, ACustomCancelTakesEffectOnlyAtTheEndOfTheDocument) {
   batches.clear();
   EXPECT_THROW(run(customFile(itemClass("A", 3))), AutomationError);
   EXPECT_EQ(batches.size(), 1u);
+}
+
+// A fault inside an element beside the records takes that element's text back out of the batch, which
+// stays well-formed; the records around it go out.
+TEST_F(SplitterTest, AFaultBesideTheRecordsLeavesTheBatchWellFormed) {
+  run(normalFile(records(3) + "<Other><A>x&nope;</A></Other>\n" + records(3, 4)));
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(recordCount(0) + recordCount(1), 6);
+  EXPECT_EQ(batches[0].find("<Other>"), std::string::npos) << batches[0];
+  EXPECT_TRUE(failed.empty());
+  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#3"), std::string::npos)
+      << parse->strError;
+}
+
+// In a file of custom item classes, a class whose definition is not well-formed is passed over with
+// its items, which are counted as not read; the next class arrives.
+TEST_F(SplitterTest, ACustomClassThatIsNotWellFormedIsPassedOverAndItsItemsCounted) {
+  parse->bCustom = true;
+  std::string broken = "<ItemClass><FName>A&nope;</FName>";
+  for (int i = 1; i <= 3; ++i) broken += "<Item><FNumber>A" + std::to_string(i) + "</FNumber></Item>";
+  run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
+  ASSERT_EQ(batches.size(), 1u);
+  EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
+  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#0"), std::string::npos)
+      << parse->strError;
+  EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
 }
 
 }  // namespace

@@ -62,12 +62,14 @@ Doc ParseFile(const std::string& file) {
   return wellFormed ? std::move(doc) : nullptr;
 }
 
-// A batch, which is UTF-8 text whatever its declaration says.
-Doc ParseBatch(const std::string& batch) {
+// A batch, which is UTF-8 text whatever its declaration says; clean is false when libxml2 reported an
+// error it read on after (a prefix the file's Root left unbound, which every batch repeats).
+Doc ParseBatch(const std::string& batch, bool& clean) {
   ErrorCount errors;
   Doc doc(xmlReadMemory(batch.data(), static_cast<int>(batch.size()), "batch.xml", nullptr,
                         XML_PARSE_NONET | XML_PARSE_IGNORE_ENC));
-  return errors.count() ? nullptr : std::move(doc);
+  clean = errors.count() == 0;
+  return doc;
 }
 
 std::string QName(const xmlNode* node) {
@@ -194,6 +196,28 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
     refused = true;
   }
 
+  std::vector<std::vector<std::string>> batchRecords;
+  Canonical fromBatch(false);
+  bool batchesClean = true;
+  for (const std::string& batch : batches) {
+    bool clean = true;
+    Doc doc = ParseBatch(batch, clean);
+    batchesClean = batchesClean && clean;
+    Require(doc && xmlDocGetRootElement(doc.get()),
+            "a batch of " + Shown(file) + " is not well-formed: " + Shown(batch));
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    std::string name;
+    for (const xmlAttr* a = root->properties; a; a = a->next)
+      if (!a->ns && SameText(reinterpret_cast<const char*>(a->name), "VelmoraNameSpace")) {
+        xmlChar* value = xmlNodeListGetString(root->doc, a->children, 1);
+        name = value ? reinterpret_cast<char*>(value) : "";
+        xmlFree(value);
+      }
+    batchRecords.push_back(Records(root, name, custom, fromBatch));
+    Require(batchRecords.back().size() <= static_cast<std::size_t>(perCount),
+            "a batch of " + Shown(file) + " holds more than " + std::to_string(perCount) + " records: " + Shown(batch));
+  }
+
   Doc original = ParseFile(file);
   const std::string recordName = RecordNameOf(original.get(), custom);
   if (recordName.empty()) return;
@@ -202,18 +226,10 @@ void Check(const std::string& file, bool custom, std::int32_t perCount) {
   if (canonical.usesOuterEntity) return;
   Require(!refused && splitter->strError.empty(),
           "a well-formed bulk file " + Shown(file) + " was refused: " + Shown(splitter->strError));
+  Require(batchesClean, "a batch of the well-formed bulk file " + Shown(file) + " is not namespace-well-formed");
 
   std::vector<std::string> carried;
-  for (const std::string& batch : batches) {
-    Doc doc = ParseBatch(batch);
-    Require(doc && xmlDocGetRootElement(doc.get()),
-            "a batch of " + Shown(file) + " is not well-formed: " + Shown(batch));
-    Canonical canonical(false);
-    std::vector<std::string> records = Records(xmlDocGetRootElement(doc.get()), recordName, custom, canonical);
-    Require(records.size() <= static_cast<std::size_t>(perCount),
-            "a batch of " + Shown(file) + " holds more than " + std::to_string(perCount) + " records: " + Shown(batch));
-    carried.insert(carried.end(), records.begin(), records.end());
-  }
+  for (const std::vector<std::string>& records : batchRecords) carried.insert(carried.end(), records.begin(), records.end());
   if (carried == expected) return;
   std::string detail = "the file's records:";
   for (const std::string& r : expected) detail += "\n  " + r;

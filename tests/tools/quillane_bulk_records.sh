@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Large bulk files (read in batches) of each road: departments, a standalone type and custom item
 # classes, each with one bad record: one the schema refuses, one nested past what a document may hold,
-# one past the bound of a record's text, and a file broken off inside a record. Every other record
-# arrives, the bad one fails alone with a line naming it, and the counts printed say so. A department
-# file imported as custom item classes is refused in one line, small or large.
+# one past the bound of a record's text, one that is not well-formed (an entity the file does not
+# define, bytes that are no UTF-8, a NUL) and one using an entity only an external DTD (never read)
+# would define. Every other record arrives, the bad one fails alone with a line naming it and its byte,
+# and the counts printed say so. Small files (read whole) of the same faults fail the same record
+# alone. A file broken off, inside a record or after the last one, keeps the records before the break,
+# names the file and the byte, and exits 1. A department file imported as custom item classes is
+# refused in one line, small or large.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
 
@@ -25,6 +29,8 @@ roads = {
                "<Number>A</Number><Type>0</Type>\n", "</ItemClass></Root>\n"),
 }
 head = '<?xml version="1.0" encoding="UTF-8"?>\n'
+external = '<!DOCTYPE Root SYSTEM "file:///nonexistent/x.dtd">\n'
+spoiled = {"entity": "&nope;", "utf8": "\udcff\udcfe", "nul": "A\x00B", "extdtd": "&ext;"}
 for road, (element, record, repeated, n, root, end) in roads.items():
     bad = n // 2
     extras = {"repeat": repeated * 10000, "nest": "<X>" * 100000 + "</X>" * 100000, "big": ""}
@@ -35,12 +41,22 @@ for road, (element, record, repeated, n, root, end) in roads.items():
         text = head + root + "".join(records) + end
         assert len(text) > 512000
         open("%s-%s.xml" % (road, kind), "w").write(text)
-    # Broken off near its end, so that the file is still read in batches.
+    # A record that is not what the file says, after its number, in a large file and a small one.
+    for kind, value in spoiled.items():
+        for size, count in (("", n), ("-small", 20)):
+            bad = count // 2
+            records = [record.format(i=i, extra="") for i in range(1, count + 1)]
+            records[bad - 1] = records[bad - 1].replace("<UUID>", "<UUID>" + value, 1)
+            text = head + (external if kind == "extdtd" else "") + root + "".join(records) + end
+            assert (len(text) > 512000) == (size == "")
+            open("%s-%s%s.xml" % (road, kind, size), "w", encoding="utf-8", errors="surrogateescape").write(text)
+    # Broken off near its end, so that the file is still read in batches; and after its last record.
     cut = n - 5
     records = [record.format(i=i, extra="") for i in range(1, n + 1)]
     text = head + root + "".join(records[:cut - 1]) + records[cut - 1][:40]
     assert len(text) > 512000
     open("%s-cut.xml" % road, "w").write(text)
+    open("%s-cutend.xml" % road, "w").write(head + root + "".join(records))
 departments = roads["department"]
 for size, n in (("small", 20), ("large", 3400)):
     records = [departments[1].format(i=i, extra="") for i in range(1, n + 1)]
@@ -51,46 +67,66 @@ open("department-small-big.xml", "w").write(head + '<!DOCTYPE Root [<!ENTITY e "
                                            departments[4] + "".join(records[:20]) + departments[5])
 PY
 for road in department currency custom; do
-  for kind in repeat nest big cut; do "$q" init $road-$kind.db >/dev/null; done
+  for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small; do
+    "$q" init $road-$kind.db >/dev/null
+  done
 done
 "$q" init foreign.db >/dev/null
 "$q" init department-small-big.db >/dev/null
 
-# The bad record is the middle one of 3400, 3000 and 4000; the broken-off file ends inside the fifth
-# record before the last.
+# The bad record is the middle one of 3400, 3000 and 4000 (of 20 in a small file); the broken-off file
+# ends inside the fifth record before the last.
+cases=""
+declare -A said=([entity]="Entity 'nope' not defined" [extdtd]="Entity 'ext' not defined" [utf8]="not proper UTF-8, indicate encoding ! Bytes: 0xFF 0xFE 0x30 0x30"
+                 [nul]="Char 0x0 out of allowed range")
+for kind in entity utf8 nul extdtd; do
+  for road in department:3400:1700:department currency:3000:1500:currency custom:4000:2000:custom; do
+    IFS=: read -r name n bad type <<<"$road"
+    line="2|${said[$kind]} (the record at fault: #%s (Number:N%05d), at byte ~records read: %s~records imported: %s~records failed: 1|import --db %s.db --type %s --bulk %s.xml\n"
+    cases+=$(printf "$line" $bad $bad $n $((n - 1)) $name-$kind $type $name-$kind)$'\n'
+    cases+=$(printf "$line" 10 10 20 19 $name-$kind-small $type $name-$kind-small)$'\n'
+  done
+done
 run_cases <<CASES
 2|the record at fault: #1700 (Number:N01700)~records read: 3400~records imported: 3399~records failed: 1|import --db department-repeat.db --type department --bulk department-repeat.xml
 2|the record at fault: #1700 (Number:N01700)~records read: 3400~records imported: 3399~records failed: 1|import --db department-nest.db --type department --bulk department-nest.xml
 2|#1700 (Number:N01700), > 1048576 bytes~records read: 3400~records imported: 3399~records failed: 1|import --db department-big.db --type department --bulk department-big.xml
-2|the record at fault: #3395~records read: 3395~records imported: 3394~records failed: 1|import --db department-cut.db --type department --bulk department-cut.xml
+1|department-cut.xml: the file breaks off here (the record at fault: #3395, at byte ~records read: 3395~records imported: 3394~records failed: 1|import --db department-cut.db --type department --bulk department-cut.xml
+1|department-cutend.xml: the file breaks off here (after the record: #3400 (Number:N03400), at byte ~records read: 3400~records imported: 3400~records failed: 0|import --db department-cutend.db --type department --bulk department-cutend.xml
 2|the record at fault: #1500 (Number:N01500)~records read: 3000~records imported: 2999~records failed: 1|import --db currency-repeat.db --type currency --bulk currency-repeat.xml
 2|the record at fault: #1500 (Number:N01500)~records read: 3000~records imported: 2999~records failed: 1|import --db currency-nest.db --type currency --bulk currency-nest.xml
 2|#1500 (Number:N01500), > 1048576 bytes~records read: 3000~records imported: 2999~records failed: 1|import --db currency-big.db --type currency --bulk currency-big.xml
-2|the record at fault: #2995~records read: 2995~records imported: 2994~records failed: 1|import --db currency-cut.db --type currency --bulk currency-cut.xml
+1|currency-cut.xml: the file breaks off here (the record at fault: #2995 (Number:N02), at byte ~records read: 2995~records imported: 2994~records failed: 1|import --db currency-cut.db --type currency --bulk currency-cut.xml
+1|currency-cutend.xml: the file breaks off here (after the record: #3000 (Number:N03000), at byte ~records read: 3000~records imported: 3000~records failed: 0|import --db currency-cutend.db --type currency --bulk currency-cutend.xml
 2|the record at fault: #2000 (Number:N02000)~records read: 4000~records imported: 3999~records failed: 1|import --db custom-repeat.db --type custom --bulk custom-repeat.xml
 2|the record at fault: #2000 (Number:N02000)~records read: 4000~records imported: 3999~records failed: 1|import --db custom-nest.db --type custom --bulk custom-nest.xml
 2|#2000 (Number:N02000), > 1048576 bytes~records read: 4000~records imported: 3999~records failed: 1|import --db custom-big.db --type custom --bulk custom-big.xml
-2|the record at fault: #3995~records read: 3995~records imported: 3994~records failed: 1|import --db custom-cut.db --type custom --bulk custom-cut.xml
+1|custom-cut.xml: the file breaks off here (the record at fault: #3995 (Number:N03995), at byte ~records read: 3995~records imported: 3994~records failed: 1|import --db custom-cut.db --type custom --bulk custom-cut.xml
+1|custom-cutend.xml: the file breaks off here (after the record: #4000 (Number:N04000), at byte ~records read: 4000~records imported: 4000~records failed: 0|import --db custom-cutend.db --type custom --bulk custom-cutend.xml
 2|#10 (Number:N00010), > 1048576 bytes~records read: 20~records imported: 19~records failed: 1|import --db department-small-big.db --type department --bulk department-small-big.xml
 1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-small.xml
 1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-large.xml
+$cases
 CASES
 
 # What the imports left: every record but the bad one, the bad one not at all.
 stored() {  # database, table and the condition of the road's records
   sqlite3 "$1" "select count(*), sum(FNumber = '$2') from $3"
 }
-for kind in repeat nest big cut; do
-  cut=$([ $kind = cut ] && echo 1 || echo 0)
-  rows="t_Item where FItemClassID=2 and FItemID>0"
-  [ "$(stored department-$kind.db "$([ $cut = 1 ] && echo N03395 || echo N01700)" "$rows")" = "$([ $cut = 1 ] && echo 3394 || echo 3399)|0" ] ||
-    fail "departments of $kind: $(stored department-$kind.db N01700 "$rows")"
-  rows="t_Currency where FNumber like 'N%'"
-  [ "$(stored currency-$kind.db "$([ $cut = 1 ] && echo N02995 || echo N01500)" "$rows")" = "$([ $cut = 1 ] && echo 2994 || echo 2999)|0" ] ||
-    fail "currencies of $kind: $(stored currency-$kind.db N01500 "$rows")"
-  rows="t_Item where FItemClassID>3000 and FItemID>0"
-  [ "$(stored custom-$kind.db "$([ $cut = 1 ] && echo N03995 || echo N02000)" "$rows")" = "$([ $cut = 1 ] && echo 3994 || echo 3999)|0" ] ||
-    fail "custom items of $kind: $(stored custom-$kind.db N02000 "$rows")"
+for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small; do
+  for road in department:3400:t_Item:"FItemClassID=2 and FItemID>0" currency:3000:t_Currency:"FNumber like 'N%'" \
+              custom:4000:t_Item:"FItemClassID>3000 and FItemID>0"; do
+    IFS=: read -r name n table condition <<<"$road"
+    case $kind in
+      cut) bad=$((n - 5)) want=$((n - 6)) ;;
+      cutend) bad=none want=$n ;;
+      *-small) bad=10 want=19 ;;
+      *) bad=$((n / 2)) want=$((n - 1)) ;;
+    esac
+    bad=$([ $bad = none ] && echo none || printf 'N%05d' $bad)
+    got=$(sqlite3 $name-$kind.db "select count(*), sum(FNumber = '$bad'), sum(FName = '') from $table where $condition")
+    [ "$got" = "$want|0|0" ] || fail "$name of $kind: stored $got, not $want|0|0"
+  done
 done
 # A file of another type is refused before anything is read, in one line.
 "$q" import --db foreign.db --type custom --bulk departments-large.xml 2>&1 | grep -v '^records' >out.txt

@@ -58,7 +58,7 @@ run_cases <<CASES
 0|records imported: 1|import --db c.db --type department --in latin1.xml
 2|records read: 2~records imported: 1~records failed: 1~neither a number nor a name|import --db c.db --type department --in mixed.xml
 0|records read: 2~records imported: 1~records skipped: 1~  the number belongs to an existing record whose detail flag differs: 1~records failed: 0|import --db c.db --type department --in flag.xml
-2|line 120~records read: 120~records imported: 119~records failed: 1|import --db d.db --type department --bulk broken.xml
+2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
 1|not allowed~records read: 0|import --db d.db --type department --bulk root-attribute.xml
 1|Missing option --in or --bulk|import --db b.db --type department
 2|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 1~records failed: 1|import --db h.db --type department --in big.xml
@@ -69,8 +69,8 @@ CASES
 [ "$(departments b.db)" = "$(departments a.db)" ] || fail "the bulk import differs from its source"
 [ "$(sqlite3 c.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "Sales,Support,研发部,销售部,Café" ] ||
   fail "pages in other encodings lost their names: $(departments c.db)"
-[ "$(sqlite3 d.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0")" = 119 ] ||
-  fail "the records before the broken one are not all there"
+[ "$(sqlite3 d.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0")" = $((n - 1)) ] ||
+  fail "the records around the broken one are not all there"
 "$q" import --db d.db --type department --bulk root-attribute.xml >/dev/null 2>out.txt
 [ "$(grep -c 'not allowed' out.txt)" = 1 ] || fail "a refused Root is reported once per batch: $(cat out.txt)"
 

@@ -60,7 +60,7 @@ run_cases <<CASES
 1|Not an account set: text.db (|export --db text.db --type department
 1|The account set has no user: 99 (b.db)|import --db b.db --type department --user 99 --in x
 1|Cannot write file: /dev/full (No space left on device)|export --db a.db --type department --out /dev/full
-2|the record at fault: #17 (Number:01.0015)~records imported: 16~records failed: 1|import --db d.db --type department --bulk cut.xml
+1|cut.xml: the file breaks off here (the record at fault: #17 (Number:01.0015), at byte ~records imported: 16~records failed: 1|import --db d.db --type department --bulk cut.xml
 CASES
 [ ! -e keys.xml ] || fail "a refused keys export wrote its file"
 [ ! -e f.xml ] || fail "a refused bulk export wrote its file"

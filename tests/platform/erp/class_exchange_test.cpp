@@ -172,7 +172,7 @@ TEST_F(ClassExchangeTest, AFileBrokenOffKeepsEveryCompleteRecordAndFailsTheCutOn
   std::string file = dir_.write("broken.xml", departmentRecords(150) + "<Department><Number>1151</Number><Name>");
   std::vector<std::string> errors = importFile(props(target), file);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("(出错的记录：#151 (Number:1151))"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(file + ": 文件在此中断 (出错的记录：#151 (Number:1151)，位于字节 "), std::string::npos) << errors[0];
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(departmentCount(target), 150);
   EXPECT_NE(departments(target).find("D&1001 部門"), std::string::npos);

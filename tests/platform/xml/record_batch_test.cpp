@@ -12,17 +12,19 @@ namespace {
 
 // An importer that refuses, without handling any record, a document holding a record marked "bad" or
 // opened by a header marked so; it handles the others whole. A document of no bad record that holds
-// "stop" ends with a storage fault.
+// "stop" ends with a storage fault; one that holds "fails" imports and says a record failed, in a line
+// that ends as an import's error line does (two breaks when it quotes a statement).
 struct FakeImporter {
   std::vector<std::string> documents;
   DocumentOutcome operator()(const std::string& document) {
     documents.push_back(document);
     DocumentOutcome outcome;
     const bool bad = document.find("bad") != std::string::npos;
+    const bool fails = !bad && document.find("fails") != std::string::npos;
     outcome.stopped = !bad && document.find("stop") != std::string::npos;
-    outcome.ok = !bad && !outcome.stopped;
-    outcome.handledRecords = outcome.ok || outcome.stopped;
-    outcome.error = outcome.ok ? "" : outcome.stopped ? "storage\r\n" : "refused\r\n";
+    outcome.ok = !bad && !outcome.stopped && !fails;
+    outcome.handledRecords = !bad;
+    outcome.error = outcome.ok ? "" : outcome.stopped ? "storage\r\n" : fails ? "failed line\r\nSQL\r\n\r\n" : "refused\r\n";
     return outcome;
   }
 };
@@ -56,10 +58,15 @@ TEST(RecordBatchTest, OnlyTheRecordsARefusedBatchCannotTakeAloneFail) {
   hundred[90] = "bad";
   const Case cases[] = {
       {"a batch taken whole", "<H>", {"a", "b", "c"}, {}, "", {"a", "b", "c"}},
-      {"one bad record among three", "<H>", {"a", "bad", "c"}, {"#2"}, "#2: refused", {"a", "c"}},
-      {"every record bad", "<H>", {"bad", "bad"}, {"#1", "#2"}, "#1: refused\r\n#2: refused", {}},
-      {"a refused header leaves the batch refused whole", "<Hbad>", {"a", "b"}, {}, "refused", {}},
-      {"a storage fault ends the batch", "<H>", {"a", "bad", "stop", "d", "e"}, {"#2"}, "#2: refused\r\nstorage", {"a"}},
+      {"one bad record among three", "<H>", {"a", "bad", "c"}, {"#2"}, "#2: refused\r\n", {"a", "c"}},
+      {"every record bad", "<H>", {"bad", "bad"}, {"#1", "#2"}, "#1: refused\r\n#2: refused\r\n", {}},
+      {"a refused header leaves the batch refused whole", "<Hbad>", {"a", "b"}, {}, "refused\r\n", {}},
+      {"a storage fault ends the batch", "<H>", {"a", "bad", "stop", "d", "e"}, {"#2"}, "#2: refused\r\nstorage\r\n", {"a"}},
+      // The lines of the records an import failed on its own end as the import ended them, whether
+      // the batch went whole or in parts.
+      {"a failed record, the batch whole", "<H>", {"a", "fails"}, {}, "failed line\r\nSQL\r\n\r\n", {}},
+      {"a failed record, the batch split", "<H>", {"fails", "bad", "c"}, {"#2"},
+       "failed line\r\nSQL\r\n\r\n#2: refused\r\n", {"c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +78,7 @@ TEST(RecordBatchTest, OnlyTheRecordsARefusedBatchCannotTakeAloneFail) {
                     [&](const std::string& document) { return importer(document); },
                     [&](const std::string& name, const std::string& error) {
                       failed.push_back(name);
-                      return name + ": " + error;
+                      return name + ": " + error + "\r\n";
                     });
     EXPECT_EQ(failed, c.failedAlone);
     EXPECT_EQ(lines, c.lines);

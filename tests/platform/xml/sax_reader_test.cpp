@@ -252,3 +252,104 @@ TEST_F(SAXReaderTest, AFiftyMegabyteFileIsReadInFlatMemory) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+// A handler that goes on past faults at the next X record or the end of Root, and keeps the texts of
+// the records it was told of and each break.
+class Resuming : public ISAXContentHandler, public ISAXErrorHandler {
+ public:
+  std::vector<std::string> texts;
+  std::vector<SAXBreak> breaks;
+  std::vector<std::string> resumedAt;  // the bytes of the input at each place gone on at
+
+  void characters(const std::string& chars) override { text_ += chars; }
+  void startElement(const std::string&, const std::string&, const std::string&, const ISAXAttributes&) override {
+    text_.clear();
+  }
+  void endElement(const std::string&, const std::string& localName, const std::string&) override {
+    if (localName == "X") texts.push_back(text_);
+  }
+  std::optional<std::vector<SAXResumePoint>> resumePoints() override {
+    return std::vector<SAXResumePoint>{{"X", 2, false, false}, {"Root", 1, true, false}};
+  }
+  void brokenAt(const SAXBreak& fault) override { breaks.push_back(fault); }
+
+ private:
+  std::string text_;
+};
+
+std::string records(int first, int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) text += "<X>r" + std::to_string(i) + "</X>\n";
+  return text;
+}
+
+// One malformed record among many: the reader tells the break with the byte it lies at and the byte the
+// next record starts at, and reads on from there, in UTF-8 and UTF-16 alike and wherever the pieces
+// it reads the file in are cut; a file cut short ends in a break that says the input ended.
+TEST(SAXReaderResumeTest, AMalformedRecordIsPassedOverAndTheFileReadOnFromTheNextRecord) {
+  struct Case {
+    const char* what;
+    std::string bad;  // the record at fault, as bytes of its file
+    bool utf16;
+    int before = 3000;  // records before it: past the first piece of 64 KiB in UTF-16
+  };
+  const std::string surrogate("<\0X\0>\0\x00\xD8<\0/\0X\0>\0", 16);
+  const Case cases[] = {
+      {"an undefined entity", "<X>&nope;</X>", false},
+      {"bytes that are no UTF-8", "<X>\xFF\xFE</X>", false},
+      {"a NUL", std::string("<X>a\0b</X>", 10), false},
+      {"a mismatched end tag", "<X><Y></X>", false},
+      {"an undefined entity in UTF-16", "<X>&nope;</X>", true},
+      {"a surrogate without its pair", surrogate, true},
+      {"a surrogate without its pair, first in the file", surrogate, true, 0},
+  };
+  testing::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto encode = [&](const std::string& text) {
+      if (!c.utf16) return text;
+      std::vector<std::uint8_t> units = Utf8ToUtf16Le(text);
+      return std::string(units.begin(), units.end());
+    };
+    const std::string head = encode("<?xml version=\"1.0\"?><!DOCTYPE Root [<!ENTITY e \"entity\">]><Root>");
+    const std::string before = encode(records(1, c.before)), after = encode("<X>&e;</X>\n" + records(c.before + 2, 6000));
+    const std::string bad = c.utf16 && c.bad.find('\0') == std::string::npos ? encode(c.bad) : c.bad;
+    const std::string file = (c.utf16 ? "\xFF\xFE" : "") + head + before + bad + encode("\n") + after + encode("</Root>");
+    auto handler = std::make_shared<Resuming>();
+    SAXXMLReader reader;
+    reader.putContentHandler(handler);
+    reader.putErrorHandler(handler);
+    reader.parseURL(dir.write("doc.xml", file));
+
+    ASSERT_EQ(handler->breaks.size(), 1u);
+    const SAXBreak& fault = handler->breaks[0];
+    const std::int64_t badAt = static_cast<std::int64_t>((c.utf16 ? 2 : 0) + head.size() + before.size());
+    EXPECT_GE(fault.byte, badAt);
+    EXPECT_LE(fault.byte, badAt + static_cast<std::int64_t>(bad.size()));
+    ASSERT_NE(fault.resumeAt, nullptr);
+    EXPECT_EQ(fault.resumeByte, badAt + static_cast<std::int64_t>(bad.size() + (c.utf16 ? 2 : 1)));
+    EXPECT_NE(fault.input.find("doc.xml"), std::string::npos);
+    ASSERT_EQ(handler->texts.size(), 6000u);
+    EXPECT_EQ(handler->texts[c.before], "entity") << "the file's own entities hold after the break";
+    EXPECT_EQ(handler->texts.back(), "r6000");
+  }
+
+  // Cut short: the break says that the input ended, and where.
+  auto handler = std::make_shared<Resuming>();
+  SAXXMLReader reader;
+  reader.putContentHandler(handler);
+  reader.putErrorHandler(handler);
+  const std::string cut = "<Root>" + records(1, 10) + "<X>r1";
+  reader.parseURL(dir.write("cut.xml", cut));
+  ASSERT_EQ(handler->breaks.size(), 1u);
+  EXPECT_EQ(handler->breaks[0].resumeAt, nullptr);
+  EXPECT_TRUE(handler->breaks[0].inputEnded);
+  EXPECT_EQ(handler->breaks[0].byte, static_cast<std::int64_t>(cut.size()));
+  EXPECT_EQ(handler->texts.size(), 10u);
+}
+
+}  // namespace
+}  // namespace quillane

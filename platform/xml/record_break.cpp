@@ -1,0 +1,48 @@
+#include "platform/xml/record_break.h"
+
+#include <cctype>
+
+namespace quillane {
+
+std::string RecordBreakText::place(std::int64_t byte) const {
+  return byte < 0 ? std::string() : translate("，位于字节") + " " + std::to_string(byte);
+}
+
+std::string RecordBreakText::Record(const std::string& text, const std::string& name, std::int64_t byte) const {
+  return text + " (" + translate("出错的记录：") + name + place(byte) + ")";
+}
+
+std::string RecordBreakText::Between(const SAXBreak& fault, const BoundedRecord& record) const {
+  std::string line = fault.text + " (" + translate("在记录之后：") + record.Name() + place(fault.byte) + ")";
+  if (fault.skipped > 0) line += translate("；跳过的部分中未读取的记录：") + std::to_string(fault.skipped);
+  return line;
+}
+
+std::string RecordBreakText::Stop(const SAXBreak& fault, const BoundedRecord& record) const {
+  std::string line = fault.input.empty() ? std::string() : fault.input + ": ";
+  line += translate(fault.inputEnded ? "文件在此中断" : "文件从此处起无法读取");
+  line += " (" + translate(record.Open() ? "出错的记录：" : "在记录之后：") + (record.Open() ? record.Name() : record.Name());
+  line += place(fault.byte) + "): " + fault.text;
+  if (fault.skipped > 0) line += translate("；跳过的部分中未读取的记录：") + std::to_string(fault.skipped);
+  return line;
+}
+
+std::string WithoutLine(const std::string& message) {
+  if (!message.starts_with("line ")) return message;
+  std::size_t at = 5;
+  while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at]))) ++at;
+  return at > 5 && message.compare(at, 2, ": ") == 0 ? message.substr(at + 2) : message;
+}
+
+std::vector<SAXResumePoint> BulkResumePoints(const std::string& rootName, const std::string& recordName,
+                                             const std::string& className, bool custom, bool inItem,
+                                             std::int32_t depth) {
+  if (depth < 1 || recordName.empty()) return {};
+  const SAXResumePoint rootEnd{rootName, 1, true, false};
+  if (!custom) return {{recordName, 2, false, false}, rootEnd};
+  const SAXResumePoint nextClass{className, 2, false, false};
+  if (depth >= 2 && inItem) return {{"Item", 3, false, false}, {className, 2, true, false}, nextClass, rootEnd};
+  return {nextClass, rootEnd, {"Item", 3, false, true}};
+}
+
+}  // namespace quillane

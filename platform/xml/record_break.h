@@ -1,0 +1,46 @@
+// What a batch reader of a bulk file says of a place where the file is not well-formed, on every road
+// alike: the record the fault spoiled and where it lies (its place in the file, its number when one
+// was read, the byte), or where the file breaks off and after which record. The texts are Chinese
+// sources that the road's own layer translates.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/xml/SAXXMLReader.h"
+#include "platform/xml/bounded_record.h"
+
+namespace quillane {
+
+class RecordBreakText {
+ public:
+  explicit RecordBreakText(std::function<std::string(const std::string&)> translate) : translate_(std::move(translate)) {}
+
+  // A record that fails for the parser's text: the text, then the record's name and the byte.
+  std::string Record(const std::string& text, const std::string& name, std::int64_t byte) const;
+  // A fault outside any record that the file goes on after: where it lies, and the records of the
+  // part of the file passed over, when there were any.
+  std::string Between(const SAXBreak& fault, const BoundedRecord& record) const;
+  // A fault the file does not go on after: the file breaks off there (or cannot be read on), inside
+  // or after the record named, at that byte.
+  std::string Stop(const SAXBreak& fault, const BoundedRecord& record) const;
+
+ private:
+  std::string place(std::int64_t byte) const;
+  std::string translate(const char* text) const { return translate_(text); }
+  std::function<std::string(const std::string&)> translate_;
+};
+
+// A message of the SAX reader without the "line N: " it starts with: in a bulk file written on one
+// line, the line tells nothing, and the byte is given instead.
+std::string WithoutLine(const std::string& message);
+
+// The places a batch reader goes on at after a fault: in a flat file the next record or the end of Root;
+// in a file of custom item classes the next Item of the class, the end of the class, the next class or
+// the end of Root, and from outside an Item only the last two (the Items passed over counted).
+std::vector<SAXResumePoint> BulkResumePoints(const std::string& rootName, const std::string& recordName,
+                                             const std::string& className, bool custom, bool inItem,
+                                             std::int32_t depth);
+
+}  // namespace quillane
