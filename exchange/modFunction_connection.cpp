@@ -60,6 +60,17 @@ Variant FieldValue(const ObjectRef& rs, std::string_view strField) {
   return rs->Invoke("Fields", InvokeKind::Get, name).object()->Get("Value");
 }
 
+std::optional<std::size_t> FieldPosition(const ObjectRef& rs, std::string_view strField) {
+  sql::Recordset* own = ownRecordset(rs);
+  return own ? own->FindField(strField) : std::nullopt;
+}
+
+Variant FieldValueAt(const ObjectRef& rs, std::size_t position) {
+  if (sql::Recordset* own = ownRecordset(rs)) return own->Value(position);
+  std::vector<Variant> index{Variant(static_cast<std::int32_t>(position))};
+  return rs->Invoke("Fields", InvokeKind::Get, index).object()->Get("Value");
+}
+
 ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
   if (sql::Connection* own = ownConnection(oConn)) return own->GetAnyRecordSet(std::string(strSQL));
   std::vector<Variant> args{Variant(strSQL)};

@@ -36,6 +36,12 @@ bool InitProps(std::string_view strPropsString, std::string& strError);
 
 // The value of a field in the current row of a recordset of the component (rs.Fields(name).Value).
 Variant FieldValue(const ObjectRef& rs, std::string_view strField);
+// Where strField stands among the recordset's fields, so that the rows of recordsets of one query can be
+// read by place (FieldValueAt) rather than by name each time; none when the recordset lacks the field
+// or is not the component's own, whose fields are then read by name.
+std::optional<std::size_t> FieldPosition(const ObjectRef& rs, std::string_view strField);
+// The value of the field at a place FieldPosition gave, in the current row.
+Variant FieldValueAt(const ObjectRef& rs, std::size_t position);
 
 // Asks the connection component, when it is the library's own, to read the database as it stands now
 // until CloseConn and to refuse every write until then (sql::Connection::HoldReads, ForbidWrites): for

@@ -104,20 +104,23 @@ void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant
   strSQL.append(field.column).append("=").append(text).append(",");
 }
 
-std::vector<bool> ExportGates(const FieldMap& fields) {
-  std::vector<bool> gates;
-  for (const ItemField& field : fields.exportRows())
-    gates.push_back(field.direction != Direction::ImportOnly && field.gate.Holds());
-  return gates;
+ExportPlan PlanExport(const FieldMap& fields, const ObjectRef& rs) {
+  ExportPlan plan;
+  for (const ItemField& field : fields.exportRows()) {
+    plan.gates.push_back(field.direction != Direction::ImportOnly && field.gate.Holds());
+    plan.positions.push_back(modFunction::FieldPosition(rs, field.column));
+  }
+  return plan;
 }
 
-void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const std::vector<bool>& gates, const ObjectRef& rs,
+void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ExportPlan& plan, const ObjectRef& rs,
                   TrzRecord& record) {
   std::size_t row = 0;
   for (const ItemField& field : fields.exportRows()) {
-    if (!gates[row++]) continue;
+    const std::optional<std::size_t> position = plan.positions[row];
+    if (!plan.gates[row++]) continue;
     try {
-      Variant value = modFunction::FieldValue(rs, field.column);
+      Variant value = position ? modFunction::FieldValueAt(rs, *position) : modFunction::FieldValue(rs, field.column);
       if (!passes(value, field.test)) continue;
       if (field.step && field.step->packet)
         field.step->packet(engine, field, value, record);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -108,17 +109,23 @@ class FieldMap {
   bool containExportErrors_ = false;
 };
 
-// Whether each row, in table order, is exported under the account set's service pack. The service pack
-// is read once per call, so a call judges the gates once, not once per record.
-std::vector<bool> ExportGates(const FieldMap& fields);
+// What an export call judges once, at its first detail row, for all of them: whether each row, in table
+// order, is exported under the account set's service pack (read once per call), and where the row's
+// column stands in the detail rows, which one query gives them all (none: read by name, which raises
+// for a column the table lacks).
+struct ExportPlan {
+  std::vector<bool> gates;
+  std::vector<std::optional<std::size_t>> positions;
+};
+ExportPlan PlanExport(const FieldMap& fields, const ObjectRef& rs);
 
 // CommonPacketSpecial: adds the fields of the detail row rs (positioned on the item's row) to record,
 // those of the rows whose gate holds. Errors (a missing column, a codec's lookup) reach the caller
 // unless the map contains them.
-void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const std::vector<bool>& gates, const ObjectRef& rs,
+void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ExportPlan& plan, const ObjectRef& rs,
                   TrzRecord& record);
 inline void PacketFields(ItemEngineAccess& engine, const FieldMap& fields, const ObjectRef& rs, TrzRecord& record) {
-  PacketFields(engine, fields, ExportGates(fields), rs, record);
+  PacketFields(engine, fields, PlanExport(fields, rs), rs, record);
 }
 
 // CommonImportSpecial: appends "<column>=<value>," for each field the record holds to strSQL, the

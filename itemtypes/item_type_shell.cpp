@@ -24,10 +24,10 @@ ItemTypeShell::ItemTypeShell(std::int32_t lItemClassID, FieldMap fields, PropsSt
 
 bool ItemTypeShell::Export(std::string& strPropsString, std::string& strXML, std::int32_t lPerCount,
                            std::string& strTimeStamp, std::string& strMaxTimeStamp, std::string& strError) {
-  struct GatesOfCall {
-    std::optional<std::vector<bool>>& gates;
-    ~GatesOfCall() { gates.reset(); }
-  } gatesOfCall{exportGates_};
+  struct PlanOfCall {
+    std::optional<ExportPlan>& plan;
+    ~PlanOfCall() { plan.reset(); }
+  } planOfCall{exportPlan_};
   return oItem->Export(strPropsString, strXML, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
 }
 
@@ -38,8 +38,9 @@ bool ItemTypeShell::Import(std::string& strPropsString, std::string strXML, std:
 }
 
 void ItemTypeShell::oItem_CommonPacketSpecial(Arguments args) {
-  if (!exportGates_) exportGates_ = ExportGates(fields_);
-  PacketFields(*oItem, fields_, *exportGates_, args[0].object(), *args[1].objectAs<TrzRecord>());
+  const ObjectRef& rs = args[0].object();
+  if (!exportPlan_) exportPlan_ = PlanExport(fields_, rs);
+  PacketFields(*oItem, fields_, *exportPlan_, rs, *args[1].objectAs<TrzRecord>());
 }
 
 void ItemTypeShell::oItem_CommonImportSpecial(Arguments args) {

@@ -62,8 +62,8 @@ class ItemTypeShell : public AutomationObject {
   std::shared_ptr<clsItem> oItem = std::make_shared<clsItem>();
   bool m_HaveInterFace = false;
   FieldMap fields_;
-  // The export gates of the running Export call, judged at its first record; none between calls.
-  std::optional<std::vector<bool>> exportGates_;
+  // The export plan of the running Export call, made at its first record; none between calls.
+  std::optional<ExportPlan> exportPlan_;
   PropsString props_;
   EventOrder events_;
 };

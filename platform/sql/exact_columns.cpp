@@ -2,18 +2,38 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <limits>
 #include <string_view>
 
 namespace quillane::sql {
 namespace {
 
+// A double that a decimal of at most four places and fifteen digits reads back as (most amounts and
+// rates are one) is that decimal. It is the double's shortest text, as Decimal::FromDouble would find
+// it: a decimal of fifteen digits that reads back as the double is the nearest one to it. Found so, it
+// costs no printing and reading back, which cost more than reading all the rest of a row.
+std::optional<Decimal> fewDecimals(double d) {
+  double power = 1;
+  for (int scale = 0; scale <= 4; ++scale, power *= 10) {
+    const double scaled = d * power;
+    if (!(std::fabs(scaled) < 1e15)) return std::nullopt;
+    const double whole = std::nearbyint(scaled);
+    if (whole / power == d) return Decimal::FromScaled(static_cast<std::int64_t>(whole), scale);
+  }
+  return std::nullopt;
+}
+
 // Every digit the stored value holds: a REAL by the shortest text that reads back as the same double
 // (what another program meant when it wrote 0.1000000000000001 there), a text or BLOB to its last digit.
 std::optional<Decimal> storedNumber(sqlite3_stmt* stmt, int column) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return Decimal::FromDouble(sqlite3_column_double(stmt, column));
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_column_double(stmt, column);
+      if (std::optional<Decimal> few = fewDecimals(d)) return few;
+      return Decimal::FromDouble(d);
+    }
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));

@@ -99,10 +99,15 @@ const std::string& Recordset::FieldName(std::size_t index) const {
 }
 
 std::size_t Recordset::FieldIndex(std::string_view name) const {
+  if (std::optional<std::size_t> c = FindField(name)) return *c;
+  throw AdoObjectError(AdoError::ItemNotFound, kFieldsSource);
+}
+
+std::optional<std::size_t> Recordset::FindField(std::string_view name) const {
   requireOpen();
   for (std::size_t c = 0; c < rows_.columns.size(); ++c)
     if (rows_.columns[c].name.size() == name.size() && sameName(rows_.columns[c].name, name)) return c;
-  throw AdoObjectError(AdoError::ItemNotFound, kFieldsSource);
+  return std::nullopt;
 }
 
 const std::vector<Variant>& Recordset::currentRow() const {

@@ -50,6 +50,7 @@ class Recordset final : public AutomationObject {
   const std::string& FieldName(std::size_t index) const;
   // The column's position; ADO's error 3265 for a name the recordset lacks (letter case is ignored).
   std::size_t FieldIndex(std::string_view name) const;
+  std::optional<std::size_t> FindField(std::string_view name) const;  // none for a name the recordset lacks
   // The value in the current row; error 3021 at BOF or EOF, 3265 for a missing field.
   const Variant& Value(std::string_view fieldName) const;
   const Variant& Value(std::size_t index) const;

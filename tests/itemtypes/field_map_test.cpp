@@ -73,6 +73,9 @@ class FieldMapTest : public ExchangeDbTest {
     auto rs = std::make_shared<sql::Recordset>(std::move(rows));
     TrzRecord record;
     PacketFields(engine, map, rs, record);
+    return keysOf(record);
+  }
+  static std::string keysOf(const TrzRecord& record) {
     std::string text;
     for (const auto& [key, value] : record.Entries()) text += (text.empty() ? "" : ";") + key + "=" + CStr(value);
     return text;
@@ -186,6 +189,28 @@ TEST_F(FieldMapTest, AContainedExportErrorLeavesOnlyItsRowOut) {
   };
   EXPECT_EQ(packed(FieldMap(fields, {.containExportErrors = true}), {"FA", "FC"}, {"a", std::int32_t{3}}), "A=a;C=3");
   ErrorOf([&] { packed(FieldMap(fields), {"FA", "FC"}, {"a", std::int32_t{3}}); });
+}
+
+// An export plans its places at the first detail row and reads every later one by them: the rows of
+// one query put their columns in the same places, which need not be the map's order.
+TEST_F(FieldMapTest, OnePlanReadsEveryDetailRowOfTheCallByPlace) {
+  constexpr ItemField fields[] = {
+      {.element = "A", .column = "FA", .kind = Text},
+      {.element = "C", .column = "FC", .kind = Number},
+  };
+  const FieldMap map(fields);
+  auto detailRow = [](Variant c, Variant a) {
+    sql::Rowset rows;
+    for (const char* column : {"FC", "FOther", "fa"}) rows.columns.push_back({column, {}});
+    rows.rows.push_back({std::move(c), Variant("-"), std::move(a)});
+    return ObjectRef(std::make_shared<sql::Recordset>(std::move(rows)));
+  };
+  const ExportPlan plan = PlanExport(map, detailRow(std::int32_t{1}, "first"));
+  for (auto [c, a, expected] : {std::tuple{1, "x", "A=x;C=1"}, std::tuple{0, "", "A=;C=0"}}) {
+    TrzRecord record;
+    PacketFields(engine, map, plan, detailRow(c, a), record);
+    EXPECT_EQ(keysOf(record), expected);
+  }
 }
 
 // A step replaces a letter on both sides and falls back on another element on import.

@@ -262,6 +262,47 @@ TEST(ExactNumbers, AnOverflowNamesTheNotationOfTheLiteralItComesFrom) {
   }
 }
 
+// A REAL another program wrote is read as the number of its shortest text: the amounts of a few
+// decimals exactly, a double no short decimal reads back as refused rather than rounded.
+TEST(ExactNumbers, AStoredRealIsReadAsTheNumberOfItsShortestText) {
+  const struct {
+    const char* stored;  // as SQLite reads it into a REAL
+    const char* money;   // as the money column gives it, "refused" when it cannot hold it
+    const char* rate;    // the same in a decimal(18,4)
+  } cases[] = {
+      {"12.5", "12.5", "12.5"},
+      {"0.17", "0.17", "0.17"},
+      {"-3.25", "-3.25", "-3.25"},
+      {"1234.5678", "1234.5678", "1234.5678"},
+      {"0.0001", "0.0001", "0.0001"},
+      {"-0.0", "0", "0"},
+      {"0.1 + 0.2", "refused", "refused"},     // 0.30000000000000004
+      {"0.00005", "refused", "refused"},       // a fifth decimal
+      {"1.0 / 3", "refused", "refused"},
+      {"123456789012.5", "123456789012.5", "123456789012.5"},
+      {"12345678901234.5", "12345678901234.5", "12345678901234.5"},  // fifteen digits
+      {"123456789012345.5", "123456789012345.5", "refused"},         // sixteen: more than the rate's 18
+  };
+  SqlFixture db;
+  sql::Connection& cn = db.connection();
+  cn.Execute("CREATE TABLE t_Values (FKey int NOT NULL, FAmount money NULL, FRate decimal(18,4) NULL)");
+  cn.Execute("INSERT INTO t_Values (FKey) VALUES (1)");
+  auto read = [&](const char* column) {
+    try {
+      return CStr(cn.GetAnyRecordSet(std::string("SELECT ") + column + " FROM t_Values")->Value(0));
+    } catch (const AutomationError&) {
+      return std::string("refused");
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    db.connection().database().execScript(std::string("UPDATE t_Values SET FAmount = CAST(") + c.stored +
+                                          " AS REAL), FRate = CAST(" + c.stored + " AS REAL)");
+    EXPECT_EQ(read("FAmount"), c.money);
+    EXPECT_EQ(read("FRate"), c.rate);
+  }
+}
+
 TEST(ExactNumbers, AValueTheColumnCannotHoldIsAnErrorNamingColumnAndRow) {
   SqlFixture db;
   sql::Connection& cn = db.connection();
