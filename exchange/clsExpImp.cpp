@@ -193,13 +193,7 @@ bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
   PageImportHooks hooks;
   hooks.readDocument = ReadPageDocument;
   hooks.importDocument = [&](const std::string& document) {
-    const modFunction::ImportCounts before = m_counts;
-    DocumentOutcome outcome;
-    outcome.ok = import(document, outcome.error);
-    outcome.handledRecords = !m_lastImportTold || m_counts.imported != before.imported ||
-                             m_counts.failed != before.failed || m_counts.SkippedTotal() != before.SkippedTotal();
-    outcome.stopped = !m_counts.stoppedBy.empty();
-    return outcome;
+    return OutcomeOfImport([&](std::string& error) { return import(document, error); });
   };
   // A record refused before or while the page is read is one record read and failed, as the per-type
   // imports count each of theirs.

@@ -15,6 +15,7 @@
 #include "exchange/custom_class_import.h"
 #include "exchange/modFunction_import.h"
 #include "platform/automation/object.h"
+#include "platform/xml/record_batch.h"
 
 namespace quillane {
 
@@ -201,6 +202,9 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // returns the counts it added. m_lastImportTold says whether the object told the latter.
   modFunction::ImportCounts AddErrorCount(const ObjectRef& object);
   void CountFailedAlone();
+  // Runs import on one document and tells what became of it: whether it handled a record (a class record
+  // that failed on its own counts), and whether a storage fault stopped it.
+  DocumentOutcome OutcomeOfImport(const std::function<bool(std::string& error)>& import);
   void AddErrors(std::int32_t lCount);
   // The custom-class file import's road for a large file.
   bool ImportCustomInBatches(const ObjectRef& classes, const std::string& strPropsString,

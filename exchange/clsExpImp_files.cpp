@@ -297,6 +297,18 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
 
 // A record that no import counts: the splitter refused it, or its batch's import refused it alone. It is
 // one record read, as the per-type imports tell each of theirs, and one failed.
+DocumentOutcome clsExpImp::OutcomeOfImport(const std::function<bool(std::string& error)>& import) {
+  const modFunction::ImportCounts before = m_counts;
+  const std::int32_t failedClasses = m_lFailedClasses;
+  DocumentOutcome outcome;
+  outcome.ok = import(outcome.error);
+  // A class record that failed on its own is a record of the document handled too.
+  outcome.handledRecords = !m_lastImportTold || m_lFailedClasses != failedClasses || m_counts.imported != before.imported ||
+                           m_counts.failed != before.failed || m_counts.SkippedTotal() != before.SkippedTotal();
+  outcome.stopped = !m_counts.stoppedBy.empty();
+  return outcome;
+}
+
 void clsExpImp::CountFailedAlone() {
   AddErrors(1);
   ++m_counts.failed;
@@ -309,18 +321,10 @@ void clsExpImp::CountFailedAlone() {
 void clsExpImp::oSAXParse_HandleXML(const clsSAXParse& splitter, const ObjectRef& classes, std::string strXML,
                                     std::string& strError) {
   auto importDocument = [&](const std::string& document) {
-    const modFunction::ImportCounts before = m_counts;
-    const std::int32_t failedClasses = m_lFailedClasses;
-    DocumentOutcome outcome;
-    if (splitter.bCustom)
-      outcome.ok = ImportCustomDocument(classes, splitter.strPropsString, document, outcome.error);
-    else
-      outcome.ok = ImportRecords(splitter.strPropsString, splitter.lIO, document, outcome.error, Variant(std::int16_t{1}));
-    // A class record that failed on its own is a record of the document handled too.
-    outcome.handledRecords = !m_lastImportTold || m_lFailedClasses != failedClasses || m_counts.imported != before.imported ||
-                             m_counts.failed != before.failed || m_counts.SkippedTotal() != before.SkippedTotal();
-    outcome.stopped = !m_counts.stoppedBy.empty();
-    return outcome;
+    return OutcomeOfImport([&](std::string& error) {
+      if (splitter.bCustom) return ImportCustomDocument(classes, splitter.strPropsString, document, error);
+      return ImportRecords(splitter.strPropsString, splitter.lIO, document, error, Variant(std::int16_t{1}));
+    });
   };
   const std::string header = splitter.BatchHeader(), footer = splitter.BatchFooter();
   strError = ImportBatch(

@@ -6,8 +6,6 @@
 namespace quillane {
 namespace {
 
-bool refusedWhole(const DocumentOutcome& outcome) { return !outcome.ok && !outcome.handledRecords && !outcome.stopped; }
-
 std::vector<std::size_t> range(std::size_t first, std::size_t last) {
   std::vector<std::size_t> indexes(last - first);
   std::iota(indexes.begin(), indexes.end(), first);
@@ -27,7 +25,7 @@ struct Halves {
     for (auto [from, to] : {std::pair{first, first + (last - first) / 2}, std::pair{first + (last - first) / 2, last}}) {
       if (from == to) continue;
       const DocumentOutcome outcome = attempt(from, to);
-      if (!refusedWhole(outcome)) taken(outcome);
+      if (!outcome.RefusedWhole()) taken(outcome);
       else if (to - from == 1) alone(from, outcome);
       else if (!split(from, to)) return false;
       if (outcome.stopped) return false;
@@ -46,7 +44,7 @@ bool ImportPage(std::string page, const PageImportHooks& hooks, std::string& err
   if (refused) page = std::move(bounded.text);
 
   DocumentOutcome whole = hooks.importDocument(page);
-  if (!refusedWhole(whole)) {
+  if (!whole.RefusedWhole()) {
     error += whole.error;
     return whole.ok && !refused;
   }
@@ -54,7 +52,7 @@ bool ImportPage(std::string page, const PageImportHooks& hooks, std::string& err
   // document of no records refused too leaves the page refused whole, with the importer's word on it.
   const PageRecords found = refused ? std::move(bounded.records) : FindPageRecords(page);
   const std::vector<PageRecord>& records = found.records;
-  if (!found.found || records.empty() || refusedWhole(hooks.importDocument(RecordsDocument(page, records, {})))) {
+  if (!found.found || records.empty() || hooks.importDocument(RecordsDocument(page, records, {})).RefusedWhole()) {
     error += whole.error;
     return false;
   }
@@ -76,7 +74,7 @@ bool ImportPage(std::string page, const PageImportHooks& hooks, std::string& err
   if (!unread.empty()) {
     DocumentOutcome rest;
     if (!taken.empty()) rest = hooks.importDocument(RecordsDocument(page, records, taken));
-    if (taken.empty() || !refusedWhole(rest)) {
+    if (taken.empty() || !rest.RefusedWhole()) {
       for (const auto& [record, reason] : unread) error += hooks.failAlone(records[record], reason);
       error += rest.error;
       return false;

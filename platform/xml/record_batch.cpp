@@ -14,8 +14,6 @@ std::string documentOf(const BatchText& text, std::string_view records) {
   return document.append(text.header).append(records).append(text.footer);
 }
 
-bool refusedWhole(const DocumentOutcome& outcome) { return !outcome.ok && !outcome.handledRecords && !outcome.stopped; }
-
 // The records [first, last) of a batch that went in one document the importer refused whole: each half
 // goes in a document of its own, and a half refused whole is halved again, until a refused document
 // holds one record, which fails alone. So one bad record among many costs a few documents, not one
@@ -33,7 +31,7 @@ struct Apart {
       const std::vector<RecordBatch::Record>& records = batch.Records();
       const std::size_t begin = records[from].begin, end = records[to - 1].end;
       DocumentOutcome outcome = importDocument(documentOf(text, text.records.substr(begin, end - begin)));
-      if (!refusedWhole(outcome)) lines += outcome.error;
+      if (!outcome.RefusedWhole()) lines += outcome.error;
       else if (to - from == 1) lines += failAlone(records[from].name, withoutBreakAtEnd(outcome.error));
       else if (!import(from, to)) return false;
       if (outcome.stopped) return false;
@@ -48,7 +46,7 @@ std::string ImportBatch(const std::string& document, const RecordBatch& batch, c
                         const std::function<DocumentOutcome(const std::string& document)>& importDocument,
                         const std::function<std::string(const std::string& name, const std::string& error)>& failAlone) {
   DocumentOutcome whole = importDocument(document);
-  if (!refusedWhole(whole) || batch.Empty() || refusedWhole(importDocument(documentOf(text, "")))) return whole.error;
+  if (!whole.RefusedWhole() || batch.Empty() || importDocument(documentOf(text, "")).RefusedWhole()) return whole.error;
   Apart apart{batch, text, importDocument, failAlone, {}};
   apart.import(0, batch.Records().size());
   return apart.lines;

@@ -38,6 +38,10 @@ struct DocumentOutcome {
   // A storage fault ended the import: no later document is tried.
   bool stopped = false;
   std::string error;
+
+  // Refused without a record of it handled and without a storage fault: the fault may lie in any one of
+  // its records, so they go again in smaller documents.
+  bool RefusedWhole() const { return !ok && !handledRecords && !stopped; }
 };
 
 // The text the records of a batch lie in, and what opens (from the XML declaration on) and closes each
