@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sql/column_types.h"
 #include "platform/sql/lexer.h"
 #include "platform/sql/rowset.h"
 
@@ -29,6 +30,11 @@ class StatementCache {
     std::unique_ptr<Statement> statement;  // null: the shape does not prepare, the statement runs as written
     std::vector<RowsetColumn> columns;     // the columns of the rows it returns, read once
     bool writes = false;                   // its text holds the declared types of the columns it writes
+    // The statement that stores its plain writes as bound (column_writes.h), for a run whose values
+    // all fit their columns; null when it writes none. plainTypes: by parameter (1 for ?1), the type
+    // of the column that parameter is written into as it is, Unknown for the others.
+    std::unique_ptr<Statement> plain;
+    std::vector<ColumnType> plainTypes;
   };
 
   // What a batch text of one skeleton (LexSkeleton) was found to be when it first ran: one statement whose
