@@ -159,22 +159,26 @@ std::optional<Rowset> runAsWritten(Database& db, std::span<const Token> statemen
   return rowsOf(stmt, stmt.columns());
 }
 
-// The statement of a write that stores its plain writes as bound, beside the one that wraps them: the
-// library's values mostly fit their columns, and the store function costs more than the rest of the
-// write. None when the text would not prepare: the wrapped statement then runs every time.
-void preparePlain(Database& db, std::span<const Token> statement, const StatementShape& shape,
+// A write with plain writes is kept as the statement that stores them as bound: the library's values
+// mostly fit their columns, and the store function costs more than the rest of the write. The statement
+// that wraps them is prepared only once a run needs it. False, with nothing kept, for another statement
+// or one whose plain text does not prepare.
+bool preparePlain(Database& db, std::vector<Token>& withParameters, const StatementShape& shape,
                   StatementCache::Entry& entry) {
   std::vector<PlainWrite> plainWrites;
   try {
-    std::string text = RewriteStatement(WithParameters(statement, shape), db, &plainWrites);
-    if (plainWrites.empty()) return;
+    std::string text = RewriteStatement(withParameters, db, &plainWrites);
+    if (plainWrites.empty()) return false;
     entry.plain = std::make_unique<Statement>(db, text);
   } catch (const AutomationError&) {
-    return;
+    return false;
   }
+  entry.columns = entry.plain->columns();
   entry.plainTypes.resize(shape.parameters.size() + 1);
   for (const PlainWrite& w : plainWrites)
     if (w.parameter < entry.plainTypes.size()) entry.plainTypes[w.parameter] = w.type;
+  entry.withParameters = std::move(withParameters);
+  return true;
 }
 
 // The prepared statement of a shape seen for the first time; nothing when its text does not prepare
@@ -182,15 +186,31 @@ void preparePlain(Database& db, std::span<const Token> statement, const Statemen
 std::optional<StatementCache::Entry> prepare(Database& db, std::span<const Token> statement,
                                              const StatementShape& shape) {
   StatementCache::Entry entry;
+  std::vector<Token> withParameters = WithParameters(statement, shape);
+  entry.writes = statement[0].is("INSERT") || statement[0].is("UPDATE");
+  if (entry.writes && preparePlain(db, withParameters, shape, entry)) return entry;
   try {
-    entry.statement = std::make_unique<Statement>(db, RewriteStatement(WithParameters(statement, shape), db));
+    entry.statement = std::make_unique<Statement>(db, RewriteStatement(withParameters, db));
   } catch (const AutomationError&) {
     return std::nullopt;
   }
   entry.columns = entry.statement->columns();
-  entry.writes = statement[0].is("INSERT") || statement[0].is("UPDATE");
-  if (entry.writes) preparePlain(db, statement, shape, entry);
   return entry;
+}
+
+// The statement to run the entry's shape with: the plain one while every plain write fits its column,
+// else the one that wraps every value written, prepared the first time a run needs it. Null when that
+// one does not prepare: the statement then runs as written.
+Statement* statementFor(Database& db, StatementCache::Entry& entry, bool fits) {
+  if (entry.plain && fits) return entry.plain.get();
+  if (!entry.statement) {
+    try {
+      entry.statement = std::make_unique<Statement>(db, RewriteStatement(entry.withParameters, db));
+    } catch (const AutomationError&) {
+      return nullptr;
+    }
+  }
+  return entry.statement.get();
 }
 
 // Leaves a cached statement ready for its next run, whatever happened in this one, holding none of
@@ -212,10 +232,12 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
     if (!fresh) return runAsWritten(db, statement);
     entry = &cache.add(std::move(shape->key), std::move(*fresh));
   }
-  bool plain = entry->plain != nullptr;
-  for (std::size_t p = 0; plain && p < shape->parameters.size(); ++p)
-    plain = keepsPlain(*entry, p + 1, statement[shape->parameters[p]]);
-  Statement& stmt = plain ? *entry->plain : *entry->statement;
+  bool fits = entry->plain != nullptr;
+  for (std::size_t p = 0; fits && p < shape->parameters.size(); ++p)
+    fits = keepsPlain(*entry, p + 1, statement[shape->parameters[p]]);
+  Statement* chosen = statementFor(db, *entry, fits);
+  if (!chosen) return runAsWritten(db, statement);
+  Statement& stmt = *chosen;
   ResetAfterwards reset{stmt};
   for (std::size_t p = 0; p < shape->parameters.size(); ++p)
     bindLiteral(stmt, static_cast<int>(p + 1), statement[shape->parameters[p]]);
@@ -226,10 +248,12 @@ bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const T
                     std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows, std::size_t rowLimit) {
   StatementCache::Entry* entry = db.statements().find(shapeKey);
   if (!entry) return false;
-  bool plain = entry->plain != nullptr;
-  for (std::size_t k = 0; plain && k < literals.size(); ++k)
-    if (parameterOf[k] > 0) plain = keepsPlain(*entry, parameterOf[k], literals[k]);
-  Statement& stmt = plain ? *entry->plain : *entry->statement;
+  bool fits = entry->plain != nullptr;
+  for (std::size_t k = 0; fits && k < literals.size(); ++k)
+    if (parameterOf[k] > 0) fits = keepsPlain(*entry, parameterOf[k], literals[k]);
+  Statement* chosen = statementFor(db, *entry, fits);
+  if (!chosen) return false;
+  Statement& stmt = *chosen;
   ResetAfterwards reset{stmt};
   for (std::size_t k = 0; k < literals.size(); ++k)
     if (parameterOf[k] > 0) bindLiteral(stmt, static_cast<int>(parameterOf[k]), literals[k]);
