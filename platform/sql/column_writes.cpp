@@ -2,6 +2,7 @@
 
 #include "platform/sql/column_types.h"
 #include "platform/sql/errors.h"
+#include "platform/sql/plain_writes.h"
 #include "platform/sql/stored_values.h"
 
 namespace quillane::sql {
@@ -47,24 +48,6 @@ Target targetOf(ColumnCatalog& catalog, std::string_view table, std::string_view
   return Target{type.sqlType == SqlType::Unknown ? std::string() : *declared, false, type};
 }
 
-bool keepsWhatFits(SqlType type) {
-  switch (type) {
-    case SqlType::Char:
-    case SqlType::Bit:
-    case SqlType::TinyInt:
-    case SqlType::SmallInt:
-    case SqlType::Int:
-    case SqlType::BigInt:
-    case SqlType::DateTime:
-    case SqlType::SmallDateTime:
-    case SqlType::Date:
-    case SqlType::Decimal:
-    case SqlType::Money:
-    case SqlType::SmallMoney: return true;
-    default: return false;
-  }
-}
-
 // The digits of a value that is a number literal without an exponent, for the store function's third
 // argument: SQLite reads the literal as a double, which keeps 15 digits, and cannot tell 999.995 from
 // 9.99995e2. A literal written in the statement that a double would not keep: its text with its sign;
@@ -84,7 +67,7 @@ std::optional<Token> literalDigits(const Tokens& value) {
 Tokens stored(const Target& target, Tokens value, std::vector<PlainWrite>* plainWrites) {
   const std::string& declared = target.declared;
   if (declared.empty() || value.empty()) return value;
-  if (plainWrites && value.size() == 1 && value[0].kind == TokenKind::Parameter && keepsWhatFits(target.type.sqlType)) {
+  if (plainWrites && value.size() == 1 && value[0].kind == TokenKind::Parameter && MayWritePlain(target.type.sqlType)) {
     plainWrites->push_back(PlainWrite{std::stoul(value[0].text.substr(1)), target.type});
     return value;
   }

@@ -32,8 +32,7 @@ class ColumnCatalog {
 };
 
 // A value written into a column that is a lone parameter, where the column is of a type whose store
-// function gives back a value that already fits it unchanged: text, the integers, bit, the dates, decimal
-// and money.
+// function gives back a value that already fits it unchanged (plain_writes.h).
 struct PlainWrite {
   std::size_t parameter;  // 1 for ?1
   ColumnType type;
