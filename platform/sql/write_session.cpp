@@ -33,10 +33,17 @@ std::unique_ptr<Database> WriteSession::TakeUp(const std::string& path) {
 
 void WriteSession::Close(std::unique_ptr<Database> db) noexcept {
   if (!db || !outermost || db->writesForbidden() || !db->settleForKeeping()) return;
-  // Whatever the log still holds goes into the file now: if the file is written over in place while the
-  // connection is kept, closing it then must not put the old file's pages into the new one.
-  if (sqlite3_wal_checkpoint_v2(db->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
-    return;
+  // The log is emptied into the file before the connection is kept. Another file moved over the path
+  // while it is kept must not find the old file's log beside it (SQLite leaves the log of a file moved
+  // away where it is when it closes), and one copied over it in place must not get the old file's pages
+  // when the kept connection closes. Where another connection still reads the log, it cannot be emptied
+  // at once: the connection is closed then, as it would be without the session.
+  sqlite3* handle = db->handle();
+  int logFrames = -1;
+  sqlite3_busy_timeout(handle, 0);
+  const int emptied = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
+  if (emptied != SQLITE_OK || logFrames > 0) return;
   outermost->keptStamp_ = stampOf(db->path());
   if (!outermost->keptStamp_) return;
   outermost->kept_ = std::move(db);  // one kept before is closed
