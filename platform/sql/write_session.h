@@ -1,6 +1,8 @@
-// One call of the library that may write (an import, or a batch of a bulk import): the connection its
-// props check opened is the one the call's own connection writes through, so that the call opens the
-// file, reads its schema and sets the connection up once rather than twice.
+// One call of the library that may write (an import, a bulk import of many batches): the connections it
+// opens one after the other to the account set are one. The import writes through the connection its
+// props check opened, and each batch of a bulk file through the one the batch before it left, so that
+// the call opens the file, reads its schema and sets the connection up once rather than once or twice a
+// batch.
 //
 // While a WriteSession lives on this thread (and no ReadSession, which keeps by its own rules), a
 // connection that may write, whose Connection closed it idle (no transaction open, its commits on the
@@ -11,7 +13,9 @@
 // as the call would have opened it without the session. A file written over in place (its inode kept)
 // is told by its status change time, which every write to the file moves and no program can set back:
 // a kept connection would read such a file through its cache of the old pages. A write another
-// program's connection made moves it too, and the file is then opened anew, at no risk. One opened as a file read as it stands (storage
+// program's connection made moves it too, and the file is then opened anew, at no risk. A connection is
+// kept only with its log emptied into the file (see Close), so that nothing of the old file's log is
+// left for a file put at the path to be read with. One opened as a file read as it stands (storage
 // that cannot hold the log) is never taken up, one set to read only never kept. Sessions nest: the
 // outermost one keeps.
 #pragma once
