@@ -182,6 +182,13 @@ TEST_F(XmlTrzTest, TheMarkupIsWhatLibxml2WouldSerialise) {
             "</Number><Name/><Parent/><Tag>x</Tag><Tag/></Sample></Root>");
   EXPECT_EQ(error, "");
   EXPECT_EQ(write(vector({}), sampleXsd, "Sample", error), "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"/>");
+
+  // A value many times longer than the document so far, every character of it escaped.
+  std::string escapes, written;
+  for (int k = 0; k < 40000; ++k) escapes += "&\r<", written += "&amp;&#13;&lt;";
+  EXPECT_EQ(write(vector({Variant(record({{"Number", escapes}}))}), sampleXsd, "Sample", error),
+            "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"><Sample><Number>" + written +
+                "</Number></Sample></Root>");
 }
 
 // Records of one document need not carry the same keys: each key is written by its own type, whatever
