@@ -9,6 +9,7 @@
 #include "platform/xml/TrzRecords.h"
 #include "platform/xml/TrzRegistry.h"
 #include "platform/xml/TrzWriter.h"
+#include "platform/xml/libxml_support.h"
 #include "platform/xml/record_stream.h"
 #include "platform/xml/record_values.h"
 #include "support/environment.h"
@@ -392,6 +393,30 @@ TEST_F(XmlTrzTest, BadInputComesBackAsErrorTextNamingTheProblem) {
     VectorPtr back = read(c.xml, c.xsd, c.type, error);
     EXPECT_EQ(back->Count(), 0);
     for (const std::string& part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+}
+
+// Three-byte characters, most of Chinese text, are told valid on a short road: the characters at its
+// edges must be judged as every other character is.
+TEST(XmlCharsTest, ThreeByteCharactersAreJudgedAsAnyOther) {
+  using xml_detail::FirstNonXmlChar;
+  using xml_detail::kNotUtf8;
+  struct Case {
+    const char* text;
+    char32_t first;
+  };
+  for (const Case& c : {Case{"部门0001", 0},
+                        Case{"\xE1\x80\x80 \xEC\xBF\xBF \xEE\x80\x80 \xEF\xBF\xBD", 0},
+                        Case{"a\xEF\xBF\xBE", 0xFFFE},
+                        Case{"\xEF\xBF\xBF", 0xFFFF},
+                        Case{"\xED\x9F\xBF", 0},
+                        Case{"\xED\xA0\x80", kNotUtf8},
+                        Case{"\xE0\x80\x80", kNotUtf8},
+                        Case{"\xE0\xA0\x80", 0},
+                        Case{"\xE9\x83", kNotUtf8},
+                        Case{"\xE9\x83x", kNotUtf8},
+                        Case{"\xE9x\x83", kNotUtf8}}) {
+    EXPECT_EQ(FirstNonXmlChar(c.text), c.first) << c.text;
   }
 }
 
