@@ -100,8 +100,8 @@ std::string ClassNameColumn() {
 void LoadServicePack() {
   ObjectRef connection = modFunction::CreateObjectEx(modFunction::kConnectionProgID, "", true);
   connection->Let("ConnString", Variant(GetConnectString()));
-  // Read-only, so that within an export's ReadSession the page's reads take this connection up.
-  modFunction::HoldReads(connection);
+  // The call's own connection takes this one up, so that the call opens the account set once.
+  modFunction::OpenForPropsCheck(connection);
   ObjectRef rs = modFunction::GetAnyRecordSet(
       connection, "SELECT FValue FROM T_SYSTEMPROFILE WHERE FCategory='Base' AND FKey='ServicePack'");
   if (modFunction::IsEOF(rs)) return;

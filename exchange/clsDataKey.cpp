@@ -14,6 +14,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 
 namespace quillane {
 namespace {
@@ -203,6 +204,7 @@ bool clsDataKey::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, 
 
 bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                   std::string& strError) {
+  sql::WriteSession session;  // the props check and the import write through one connection
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   m_lIO = lIO;
   m_strSQL.clear();

@@ -18,6 +18,7 @@
 #include "platform/automation/yield.h"
 #include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMNode.h"
 #include "platform/xml/output_file.h"
@@ -247,8 +248,10 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
         if (localName != "ItemClass") throw ForeignFileRefusal(localName);
       }
     }
-    // Each class of the file imports on its own connection; their commits are made durable once.
+    // Each class of the file imports through the connection the one before it left; their commits are
+    // made durable once.
     sql::LogSyncOfCall logSync;
+    sql::WriteSession session;
     const bool imported = ImportCustomDocument(classes, strPropsString, document.xml(), strError);
     logSync.Sync();
     return imported;

@@ -13,6 +13,7 @@
 #include "platform/erp/class_exchange.h"
 #include "platform/sql/durability.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 #include "platform/automation/yield.h"
 #include "platform/xml/DOMDocument.h"
 #include "platform/xml/DOMNode.h"
@@ -202,8 +203,10 @@ bool clsExpImp::ImportByClassExchange(const std::string& strPropsString, std::in
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0}),
                             Variant(std::int32_t{0})};
-  // Every page's commits are made durable once, at the end of the file.
+  // Every page's commits are made durable once, at the end of the file, and every page writes through
+  // the connection the one before it left.
   sql::LogSyncOfCall logSync;
+  sql::WriteSession session;
   exchange->Call("ImportFromFile", args);
   logSync.Sync();
   // The failed records, so that a caller can tell "some records failed" from "the file failed", and
@@ -272,8 +275,10 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
   std::string stop;
   bool stopped = false;
   try {
-    // Every batch's commits are made durable once, at the end of the file.
+    // Every batch's commits are made durable once, at the end of the file, and every batch writes
+    // through the connection the one before it left.
     sql::LogSyncOfCall logSync;
+    sql::WriteSession session;
     SAXXMLReader reader;
     reader.putContentHandler(splitter);
     reader.putErrorHandler(splitter);

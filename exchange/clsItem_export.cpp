@@ -1,6 +1,7 @@
 // The export side of the item engine: the page query, the class's highest stamp, and the packing of
 // rows into records.
 #include <cstdlib>
+#include <unordered_map>
 
 #include "exchange/clsItem.h"
 #include "exchange/clsItem_classes.h"
@@ -106,10 +107,9 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
     link->SetValue("UUID", textOrEmpty(field(parent, "UUID")));
     return link;
   };
-  // Rows come in stamp order, and neighbours often share a parent: one lookup and one Parent record
-  // serve them all.
-  std::int32_t lastParentID = 0;
-  std::shared_ptr<TrzRecord> parentLink;
+  // A page names few parents, each of many rows, and not in runs: each parent is looked up once and
+  // its one Parent record serves every row under it.
+  std::unordered_map<std::int32_t, std::shared_ptr<TrzRecord>> parentLinks;
   std::size_t keysOfLast = 0;  // the records of a page carry much the same keys
   std::int32_t lCur = 0;
   while (!modFunction::IsEOF(rs)) {
@@ -118,12 +118,11 @@ std::shared_ptr<TrzRecords> clsItem::PackageRecordset(ObjectRef& rs, std::string
     record->SetValue("Name", textOrEmpty(field(rs, "FName")));
     record->SetValue("Number", textOrEmpty(field(rs, "FNumber")));
 
-    std::int32_t parentID = CLng(field(rs, "FParentID"));
-    if (parentID != lastParentID) {
-      lastParentID = parentID;
-      parentLink = parentID != 0 ? parentLinkOf(parentID) : nullptr;
+    if (const std::int32_t parentID = CLng(field(rs, "FParentID")); parentID != 0) {
+      auto [known, isNew] = parentLinks.try_emplace(parentID);
+      if (isNew) known->second = parentLinkOf(parentID);
+      if (known->second) record->SetObject("Parent", known->second);
     }
-    if (parentLink) record->SetObject("Parent", parentLink);
 
     record->SetValue("Level", field(rs, "FLevel"));
     record->SetValue("IsDetail", std::abs(CLng(field(rs, "FDetail"))));

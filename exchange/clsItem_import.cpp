@@ -17,6 +17,7 @@
 #include "platform/automation/vbtext.h"
 #include "platform/erp/data_access.h"
 #include "platform/sql/errors.h"
+#include "platform/sql/write_session.h"
 
 namespace quillane {
 namespace {
@@ -48,6 +49,7 @@ std::string detailSkeleton(std::int32_t lClass, const std::string& id, const std
 }  // namespace
 
 bool clsItem::Import(std::string& strPropsString, std::string strXML, std::string& strError, Variant lSystemTypeArg) {
+  sql::WriteSession session;  // the props check and the import write through one connection
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   this->strPropsString = strPropsString;
   try {

@@ -8,6 +8,7 @@
 #include "platform/automation/vbtext.h"
 #include "platform/sql/compat.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/read_session.h"
 #include "platform/sql/recordset.h"
 #include "platform/xml/output_file.h"
 
@@ -123,6 +124,11 @@ void HoldReads(const ObjectRef& oConn) {
     own->ForbidWrites();
     own->HoldReads();
   }
+}
+
+void OpenForPropsCheck(const ObjectRef& oConn) {
+  if (sql::ReadSession::Active()) return HoldReads(oConn);
+  if (auto* own = dynamic_cast<sql::Connection*>(oConn.get())) own->OpenToRead();
 }
 
 void CallMember(const ObjectRef& object, std::string_view strMember) {

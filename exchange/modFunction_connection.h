@@ -47,6 +47,9 @@ Variant FieldValueAt(const ObjectRef& rs, std::size_t position);
 // until CloseConn and to refuse every write until then (sql::Connection::HoldReads, ForbidWrites): for
 // an operation that only reads, such as an export, whose statements hold text of the caller's.
 void HoldReads(const ObjectRef& oConn);
+// Opens the connection for the props check, so that the call's own connection takes it up: read-only
+// (as HoldReads) within a call that reads, able to write within one that may write (sql::WriteSession).
+void OpenForPropsCheck(const ObjectRef& oConn);
 
 // Late-bound calls on the connection component and its recordsets, whatever class stands behind the
 // ProgID (a test may put its own there).

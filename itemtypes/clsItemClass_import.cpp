@@ -18,6 +18,7 @@
 #include "itemtypes/clsItemClass.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/write_session.h"
 #include "platform/xml/TrzRecords.h"
 #include "platform/xml/page_import.h"
 
@@ -54,6 +55,7 @@ bool IsClassTableOwnColumn(std::string_view column) {
 }  // namespace
 
 bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::string& strError, Variant lSystemType) {
+  sql::WriteSession session;  // the props check and the import write through one connection
   m_sPropsString = strPropsString;
   // The counts are of this import: a class without items must not report the failures of another.
   m_ErrorCount = m_lFailedItems = m_lFailedClasses = 0;

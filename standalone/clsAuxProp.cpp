@@ -16,6 +16,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 #include "platform/xml/DOMDocument.h"
 #include "standalone/private_temp_file.h"
 
@@ -136,6 +137,7 @@ bool clsAuxProp::Export(std::string& strPropsString, std::string& strXML, std::i
 
 bool clsAuxProp::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                         Variant lSystemType) {
+  sql::WriteSession session;  // the props check and the import write through one connection
   m_bCancel = false;
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   try {

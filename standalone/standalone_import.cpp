@@ -10,6 +10,7 @@
 #include "platform/automation/vbtext.h"
 #include "platform/erp/data_access.h"
 #include "platform/sql/errors.h"
+#include "platform/sql/write_session.h"
 #include "standalone/standalone_class.h"
 
 namespace quillane::standalone {
@@ -28,6 +29,7 @@ std::string textOf(const TrzRecord& record, std::string_view key) {
 
 bool StandaloneClass::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                              Variant lSystemType) {
+  sql::WriteSession session;  // the props check and the import write through one connection
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   bool result = false;
   try {

@@ -188,6 +188,31 @@ std::string formatCurrency(Currency c) {
 
 const std::int64_t kDaysTo1899_12_30 = DaysFromCivil(1899, 12, 30);
 
+// value (0 up to 10^width - 1) as width digits with leading zeros.
+void putDigits(char* at, int value, int width) {
+  for (int k = width - 1; k >= 0; --k, value /= 10) at[k] = static_cast<char>('0' + value % 10);
+}
+
+// The parts of a date written as the database and the documents write one, "YYYY-MM-DD" with or without
+// " HH:MM:SS" or "THH:MM:SS", every part all digits: read without the general parser, which gives the
+// same parts for these. False for any other text.
+bool readPlainDate(std::string_view t, int& y, int& m, int& d, int& hh, int& mm, int& ss) {
+  auto number = [&t](std::size_t at, std::size_t width, int& part) {
+    part = 0;
+    for (std::size_t k = at; k < at + width; ++k) {
+      if (t[k] < '0' || t[k] > '9') return false;
+      part = part * 10 + (t[k] - '0');
+    }
+    return true;
+  };
+  if (t.size() != 10 && t.size() != 19) return false;
+  if (t[4] != '-' || t[7] != '-' || !number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d)) return false;
+  hh = mm = ss = 0;
+  if (t.size() == 10) return true;
+  return (t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':' && number(11, 2, hh) && number(14, 2, mm) &&
+         number(17, 2, ss);
+}
+
 }  // namespace
 
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -228,28 +253,45 @@ std::string FormatDate(Date d, char timeSeparator) {
   int y, m, day;
   CivilFromDays(static_cast<std::int64_t>(days) + kDaysTo1899_12_30, y, m, day);
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, day);
+  // Dates are written for every row that has one: the years of four digits are put together by hand.
+  if (y < 0 || y > 9999) {
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, day);
+  } else {
+    putDigits(buf, y, 4);
+    buf[4] = '-';
+    putDigits(buf + 5, m, 2);
+    buf[7] = '-';
+    putDigits(buf + 8, day, 2);
+    buf[10] = 0;
+  }
   std::string s = buf;
   if (seconds != 0) {
-    std::snprintf(buf, sizeof buf, "%c%02lld:%02lld:%02lld", timeSeparator, seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-    s += buf;
+    buf[0] = timeSeparator;
+    putDigits(buf + 1, static_cast<int>(seconds / 3600), 2);
+    buf[3] = ':';
+    putDigits(buf + 4, static_cast<int>(seconds / 60 % 60), 2);
+    buf[6] = ':';
+    putDigits(buf + 7, static_cast<int>(seconds % 60), 2);
+    s.append(buf, 9);
   }
   return s;
 }
 
 bool ParseDate(std::string_view text, Date& out) {
   int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-  std::string t(Trim(text));
-  char sep = 0;
-  int consumed = 0;
-  int fields = std::sscanf(t.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d%n", &y, &m, &d, &consumed, &sep, &hh, &mm, &ss,
-                           &consumed);
-  if (fields == 3 && static_cast<std::size_t>(consumed) == t.size()) {
-    hh = mm = ss = 0;
-  } else if (fields == 7 && (sep == ' ' || sep == 'T') && static_cast<std::size_t>(consumed) == t.size()) {
-  } else {
-    return false;
+  const std::string_view trimmed = Trim(text);
+  if (!readPlainDate(trimmed, y, m, d, hh, mm, ss)) {
+    std::string t(trimmed);
+    char sep = 0;
+    int consumed = 0;
+    int fields = std::sscanf(t.c_str(), "%4d-%2d-%2d%n%c%2d:%2d:%2d%n", &y, &m, &d, &consumed, &sep, &hh, &mm, &ss,
+                             &consumed);
+    if (fields == 3 && static_cast<std::size_t>(consumed) == t.size()) {
+      hh = mm = ss = 0;
+    } else if (fields == 7 && (sep == ' ' || sep == 'T') && static_cast<std::size_t>(consumed) == t.size()) {
+    } else {
+      return false;
+    }
   }
   if (m < 1 || m > 12 || d < 1 || d > 31 || hh > 23 || mm > 59 || ss > 59) return false;
   int ry, rm, rd;

@@ -6,6 +6,7 @@
 #include "platform/sql/database.h"
 #include "platform/sql/errors.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 
 namespace quillane::sql {
 namespace {
@@ -74,10 +75,20 @@ std::string ConnectStringOf(const std::string& path) {
   return "Provider=SQLite;Data Source=" + (plain ? path : '"' + Replace(path, "\"", "\"\"") + '"');
 }
 
+namespace {
+
+// A connection the caller is done with goes to the session of its call, if there is one.
+void release(std::unique_ptr<Database> db) noexcept {
+  if (ReadSession::Active()) ReadSession::Close(std::move(db));
+  else WriteSession::Close(std::move(db));
+}
+
+}  // namespace
+
 Connection::Connection() = default;
 Connection::~Connection() {
   if (db_ && db_->inTransaction()) db_->tryExec("ROLLBACK");
-  ReadSession::Close(std::move(db_));
+  release(std::move(db_));
 }
 
 void Connection::setConnString(const std::string& connectString) {
@@ -98,7 +109,8 @@ Database& Connection::open(Database::Mode mode) {
   if (!db_) {
     const std::string path = DataSourceOf(connString_);
     ReadSession::RefuseReplaced(path);
-    db_ = std::make_unique<Database>(path, mode);
+    if (!ReadSession::Active()) db_ = WriteSession::TakeUp(path);
+    if (!db_) db_ = std::make_unique<Database>(path, mode);
   }
   return *db_;
 }
@@ -113,6 +125,8 @@ std::shared_ptr<Recordset> Connection::GetAnyRecordSet(const std::string& strSQL
 std::shared_ptr<Recordset> Connection::Execute(const std::string& strSQL) { return run(strSQL); }
 
 void Connection::HoldReads() { database().holdReads(); }
+
+void Connection::OpenToRead() { open(Database::Mode::ReadExisting); }
 
 void Connection::ForbidWrites() {
   // A connection that reads only may be one an earlier page of the same call kept, its statements still
@@ -155,7 +169,7 @@ void Connection::CloseConn() {
   // that fails is the caller's error.
   std::unique_ptr<Database> db = std::move(db_);
   db->makeDurable();
-  ReadSession::Close(std::move(db));
+  release(std::move(db));
 }
 
 bool Connection::AddDefault(std::int32_t&, const std::string&) { return true; }

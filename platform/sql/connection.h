@@ -61,10 +61,15 @@ class Connection : public AutomationObject {
   // an earlier page of the same call left to the caller's ReadSession, and CloseConn leaves this one to
   // it in turn (read_session.h). Not a late-bound member.
   void ForbidWrites();
+  // Opens the database as ForbidWrites does (on storage that cannot hold the log it reads the file as it
+  // stands) but leaves it able to write: for a read that comes before the writes of the same call, whose
+  // own connection takes this one up within a WriteSession (write_session.h). Not a late-bound member.
+  void OpenToRead();
 
   // Closes the database, rolling back an open transaction, after syncing what it committed to the disk
   // (raising the provider's storage error when that fails); the object stays usable. Within a
-  // ReadSession a read-only connection is kept for the next page of the call instead (read_session.h).
+  // ReadSession a read-only connection is kept for the next page of the call instead (read_session.h),
+  // within a WriteSession one that may write for the next connection of the call (write_session.h).
   void CloseConn();
   bool IsOpen() const { return db_ != nullptr; }
 

@@ -413,6 +413,23 @@ bool Database::unchangedSinceOpen() {
   }
 }
 
+bool Database::settleForKeeping() noexcept {
+  try {
+    endHeldRead();
+    makeDurable();  // of what it wrote before
+  } catch (const AutomationError&) {
+    return false;
+  }
+  return !inTransaction();
+}
+
+std::unique_ptr<Database> TakeUpKept(std::unique_ptr<Database>& kept, const std::string& path) {
+  if (!kept || kept->path() != path) return nullptr;
+  std::unique_ptr<Database> db = std::move(kept);
+  if (db->unchangedSinceOpen()) return db;
+  return nullptr;  // closed here, before the caller opens the file anew
+}
+
 int Database::noteStatement(unsigned, void* self, void* stmt, void*) {
   // A trigger's statements come with the statement that fired them, which is what is looked at.
   const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));

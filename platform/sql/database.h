@@ -158,6 +158,10 @@ class Database : public ColumnCatalog {
   bool unchangedSinceOpen();
   // The file this connection opened, as it stood at the path then.
   const std::optional<FileIdentity>& openedFile() const { return openedFile_; }
+  // For a connection its Connection is done with, before a session keeps it for the next Connection of
+  // the same call: ends its held read and syncs what it committed. True when it is then idle (no
+  // transaction open, nothing owed to the disk); false when it must be closed instead.
+  bool settleForKeeping() noexcept;
 
   // Right after an INSERT into table: the value its one row took in column, when column is the table's
   // AUTOINCREMENT key, so the row's rowid; nothing when the INSERT wrote no row (a trigger may skip it)
@@ -198,6 +202,10 @@ class Database : public ColumnCatalog {
   bool catalogListsDisabled_ = false;  // what AttachCatalog last returned
   StatementCache statements_{kStatementCacheCapacity};
 };
+
+// The connection a session kept, handed over when it is one to path and still up to date
+// (unchangedSinceOpen); null otherwise, having closed it, so that the caller opens the file anew.
+std::unique_ptr<Database> TakeUpKept(std::unique_ptr<Database>& kept, const std::string& path);
 
 // Whether a statement of this SQLite text surely leaves the schema as it is: a SELECT, INSERT, UPDATE
 // or DELETE (a trigger cannot change it either). Anything else may: DDL, a pragma, a rollback to a

@@ -36,10 +36,7 @@ void ReadSession::RefuseReplaced(const std::string& path) {
 std::unique_ptr<Database> ReadSession::TakeUp(const std::string& path) {
   if (!outermost) return nullptr;
   outermost->refuseReplaced(path);
-  if (!outermost->kept_ || outermost->kept_->path() != path) return nullptr;
-  std::unique_ptr<Database> db = std::move(outermost->kept_);
-  if (db->unchangedSinceOpen()) return db;
-  return nullptr;  // closed here, before the caller opens the file anew
+  return TakeUpKept(outermost->kept_, path);
 }
 
 void ReadSession::Close(std::unique_ptr<Database> db) noexcept {
@@ -48,14 +45,7 @@ void ReadSession::Close(std::unique_ptr<Database> db) noexcept {
     outermost->startedPath_ = db->path();
     outermost->startedOn_ = db->openedFile();
   }
-  if (!db->writesForbidden()) return;
-  try {
-    db->endHeldRead();
-    db->makeDurable();  // of what it wrote before it forbade writes
-  } catch (const AutomationError&) {
-    return;
-  }
-  if (!db->inTransaction()) outermost->kept_ = std::move(db);
+  if (db->writesForbidden() && db->settleForKeeping()) outermost->kept_ = std::move(db);
 }
 
 }  // namespace quillane::sql

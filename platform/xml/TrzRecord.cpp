@@ -16,7 +16,17 @@ bool sameKey(const std::string& a, std::string_view b) {
 
 }  // namespace
 
+unsigned TrzRecord::keyBit(std::string_view key) {
+  if (key.empty()) return 0;
+  // Or-ing in the bit for case alone gives a letter's two cases one value, as sameKey needs.
+  auto folded = [](char c) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c) | 0x20); };
+  const std::uint32_t mix = static_cast<std::uint32_t>(key.size()) ^ folded(key.front()) << 8 ^
+                            folded(key[key.size() / 2]) << 16 ^ folded(key.back()) << 24;
+  return (mix * 0x9E3779B1u) >> 24;
+}
+
 const Variant* TrzRecord::find(std::string_view key) const {
+  if (!holdsBit(keyBit(key))) return nullptr;
   // Importers ask for a record's keys in about the order it holds them, and ask again for the key they
   // found last: the search starts there and wraps around. A key stands once, so where it is found does
   // not matter.
@@ -37,18 +47,27 @@ const Variant& TrzRecord::Item(std::string_view key) const {
 }
 
 void TrzRecord::SetValue(std::string_view key, Variant value) {
-  for (Entry& e : entries_) {
-    if (sameKey(e.first, key)) {
-      e.second = std::move(value);
-      return;
+  const unsigned bit = keyBit(key);
+  if (holdsBit(bit)) {
+    for (Entry& e : entries_) {
+      if (sameKey(e.first, key)) {
+        e.second = std::move(value);
+        return;
+      }
     }
   }
-  AppendNewKey(std::string(key), std::move(value));
+  append(bit, std::string(key), std::move(value));
 }
 
 void TrzRecord::AppendNewKey(std::string key, Variant value) {
+  const unsigned bit = keyBit(key);
+  append(bit, std::move(key), std::move(value));
+}
+
+void TrzRecord::append(unsigned bit, std::string key, Variant value) {
   // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
   if (entries_.capacity() == 0) entries_.reserve(16);
+  keyBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   entries_.emplace_back(std::move(key), std::move(value));
 }
 

@@ -52,8 +52,14 @@ class TrzRecord final : public AutomationObject {
 
  private:
   const Variant* find(std::string_view key) const;
+  // A record is built one key after another, most of them new: a bit per key, chosen by its length and
+  // three of its letters without regard to case, tells most keys that the record lacks without a search.
+  static unsigned keyBit(std::string_view key);
+  bool holdsBit(unsigned bit) const { return (keyBits_[bit / 64] >> (bit % 64)) & 1; }
+  void append(unsigned bit, std::string key, Variant value);
 
   std::vector<Entry> entries_;
+  std::uint64_t keyBits_[4] = {};      // the bits of the keys held
   mutable std::size_t lastFound_ = 0;  // where find found a key last
 };
 

@@ -1,6 +1,9 @@
 #include "platform/xml/TrzWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -59,76 +62,110 @@ class DomOut {
 // The markup exactly as libxml2 serialises the DOM of the same data (UTF-8 text, "<", ">", "&" and CR
 // escaped, an element without content as "<Name/>"), without building the DOM; each element is shown to
 // the schema's check, when there is one, as it is written.
+//
+// The markup follows what out holds. While it is written, out is kept longer than what was written: each
+// element asks once for room enough for all of it and is then copied in piece by piece without asking
+// again; finish() cuts out to the markup.
 class TextOut {
  public:
-  TextOut(std::string& out, xml_detail::DocumentCheck* check) : out_(out), check_(check) {}
+  TextOut(std::string& out, xml_detail::DocumentCheck* check) : out_(out), used_(out.size()), check_(check) {
+    out_.resize(out_.capacity());
+  }
   // An attribute's value is written as it is: the one the document has is a checked XML name.
   // The names outlive the writing: they are the records' keys, the type name and literals.
   void start(std::string_view name, std::string_view attribute = {}, std::string_view value = {}) {
     if (check_) check_->Start(name, attribute);
-    closeStartTag();
-    out_ += '<';
-    out_ += name;
+    char* at = room(name.size() + attribute.size() + value.size() + 6);
+    at = closeStartTag(at);
+    *at++ = '<';
+    at = copy(at, name);
     if (!attribute.empty()) {
-      out_ += ' ';
-      out_ += attribute;
-      out_ += "=\"";
-      out_ += value;
-      out_ += '"';
+      *at++ = ' ';
+      at = copy(at, attribute);
+      at = copy(at, "=\"");
+      at = copy(at, value);
+      *at++ = '"';
     }
+    done(at);
     open_.push_back(name);
     startTagOpen_ = true;
   }
   void leaf(std::string_view name, std::string_view text) {
     if (check_) check_->Leaf(name, text);
-    closeStartTag();
-    out_ += '<';
-    out_ += name;
+    char* at = room(2 * name.size() + kLongestEscape * text.size() + 6);
+    at = closeStartTag(at);
+    *at++ = '<';
+    at = copy(at, name);
     if (text.empty()) {
-      out_ += "/>";
-      return;
+      at = copy(at, "/>");
+    } else {
+      *at++ = '>';
+      at = escaped(at, text);
+      at = copy(at, "</");
+      at = copy(at, name);
+      *at++ = '>';
     }
-    out_ += '>';
-    escaped(text);
-    out_ += "</";
-    out_ += name;
-    out_ += '>';
+    done(at);
   }
   void end() {
     if (check_) check_->End();
+    char* at = room(open_.back().size() + 3);
     if (startTagOpen_) {
-      out_ += "/>";
+      at = copy(at, "/>");
       startTagOpen_ = false;
     } else {
-      out_ += "</";
-      out_ += open_.back();
-      out_ += '>';
+      at = copy(at, "</");
+      at = copy(at, open_.back());
+      *at++ = '>';
     }
+    done(at);
     open_.pop_back();
   }
+  void finish() { out_.resize(used_); }
 
  private:
-  void closeStartTag() {
-    if (startTagOpen_) out_ += '>';
-    startTagOpen_ = false;
+  static constexpr std::size_t kLongestEscape = 5;  // "&amp;", "&#13;"
+
+  // Where the next piece goes, with at least size bytes of room from there.
+  char* room(std::size_t size) {
+    if (out_.size() - used_ < size) out_.resize(std::max(2 * out_.size(), used_ + size));
+    return out_.data() + used_;
   }
-  // The runs between the characters that need escaping are appended whole.
-  void escaped(std::string_view text) {
+  void done(const char* at) { used_ = static_cast<std::size_t>(at - out_.data()); }
+  static char* copy(char* at, std::string_view piece) {
+    std::memcpy(at, piece.data(), piece.size());
+    return at + piece.size();
+  }
+  char* closeStartTag(char* at) {
+    if (startTagOpen_) *at++ = '>';
+    startTagOpen_ = false;
+    return at;
+  }
+  // The runs between the characters that need escaping are copied whole.
+  static char* escaped(char* at, std::string_view text) {
+    static constexpr auto kEscaped = [] {
+      std::array<bool, 256> table{};
+      for (unsigned char c : {'<', '>', '&', '\r'}) table[c] = true;
+      return table;
+    }();
     while (!text.empty()) {
       std::size_t k = 0;
-      while (k < text.size() && text[k] != '<' && text[k] != '>' && text[k] != '&' && text[k] != '\r') ++k;
-      out_.append(text.substr(0, k));
-      if (k == text.size()) return;
+      while (k < text.size() && !kEscaped[static_cast<unsigned char>(text[k])]) ++k;
+      at = copy(at, text.substr(0, k));
+      if (k == text.size()) break;
       switch (text[k]) {
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '&': out_ += "&amp;"; break;
-        default: out_ += "&#13;";
+        case '<': at = copy(at, "&lt;"); break;
+        case '>': at = copy(at, "&gt;"); break;
+        case '&': at = copy(at, "&amp;"); break;
+        default: at = copy(at, "&#13;");
       }
       text.remove_prefix(k + 1);
     }
+    return at;
   }
+
   std::string& out_;
+  std::size_t used_;  // how much of out_ holds what was written
   xml_detail::DocumentCheck* check_;
   std::vector<std::string_view> open_;
   bool startTagOpen_ = false;
@@ -305,6 +342,7 @@ std::string writeDocument(const std::shared_ptr<TrzRecords>& vect, std::string& 
   error = writeRecords(out, *vect, recordShape, strTypeName);
   if (!error.empty()) return error;
   out.end();
+  out.finish();
   if (!(check && check->Accepted()) && !schema->ValidateText(text))
     return domDocument(*vect, strXML, *schema, strXSD, recordShape, strTypeName);
   lastLength = text.size();

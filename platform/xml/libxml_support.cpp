@@ -161,6 +161,15 @@ char32_t FirstNonXmlChar(std::string_view text) {
       ++i;
       continue;
     }
+    // A character of three bytes led by E1 to EC, EE or EF is neither too long a form nor a surrogate,
+    // and XML carries every one of them but U+FFFE and U+FFFF: Chinese text is made of them.
+    if (b >= 0xE1 && b != 0xED && b <= 0xEF && i + 2 < text.size()) {
+      auto second = static_cast<unsigned char>(text[i + 1]), third = static_cast<unsigned char>(text[i + 2]);
+      if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80 && !(b == 0xEF && second == 0xBF && third >= 0xBE)) {
+        i += 3;
+        continue;
+      }
+    }
     std::size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (length == 0 || i + length > text.size()) return kNotUtf8;
     char32_t c = length == 1 ? b : b & (0x7F >> length);

@@ -46,15 +46,7 @@ TEST_F(BulkImportSync, AFileOfManyBatchesSyncsTheLogOnce) {
   constexpr int kRecords = 250;  // three batches or pages of 100
   const Case cases[] = {
       {"SAX batches of accounts", lAccount,
-       [&](const std::string& file) {
-         std::string text = "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Account\">";
-         for (int i = 0; i < kRecords; ++i)
-           text += "<Account><Name>现金" + std::to_string(i) + "</Name><Number>9" + std::to_string(1000 + i) +
-                   "</Number><Level>1</Level><Detail>1</Detail><DC>借</DC></Account>";
-         text += "</Root>";
-         // Padded past the size from which a file is read in batches.
-         std::ofstream(file, std::ios::binary) << text << "<!--" << std::string(520000, ' ') << "-->";
-       },
+       [&](const std::string& file) { writeAccountsFile(file, kRecords); },
        "SELECT COUNT(*) FROM t_Account WHERE FNumber LIKE '91%'"},
       {"class exchange pages of departments", lDepartment,
        [&](const std::string& file) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ class ExchangeDbTest : public ::testing::Test {
                   "FName, FShortNumber, '021-' || FItemID FROM t_Item WHERE FItemClassID = 2;"
                   "INSERT INTO t_BarCode (FTypeID, FItemID, FBarCode, FRemark) SELECT 2, FItemID, 'B' || FItemID, "
                   "'条码' FROM t_Item WHERE FItemClassID = 2");
+  }
+  // Accounts 91000 to 9<1000 + count - 1> in a bulk file padded past the size from which a file is read
+  // in batches.
+  static void writeAccountsFile(const std::string& file, int count) {
+    std::string text = "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Account\">";
+    for (int i = 0; i < count; ++i)
+      text += "<Account><Name>现金" + std::to_string(i) + "</Name><Number>9" + std::to_string(1000 + i) +
+              "</Number><Level>1</Level><Detail>1</Detail><DC>借</DC></Account>";
+    text += "</Root>";
+    std::ofstream(file, std::ios::binary) << text << "<!--" << std::string(520000, ' ') << "-->";
   }
   // The rows of a query as RenderRows writes them.
   static std::string rows(const std::string& path, const std::string& sql) {

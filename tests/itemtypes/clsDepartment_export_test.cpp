@@ -144,6 +144,31 @@ TEST_F(DepartmentExport, TheTypesKeysStandBetweenTheItemKeysAndTheBarCodes) {
   EXPECT_FALSE(holds(older.xml, "CalID")) << older.xml;
 }
 
+// A page's parents are looked up once each: rows whose parents take turns still carry each their own,
+// and a parent that has no record in the class carries none.
+TEST_F(DepartmentExport, RowsWhoseParentsTakeTurnsEachNameTheirOwn) {
+  std::string path = newAccountSet("turns.db");
+  addDepartment(path, 30, "01", "总部", 0, false);
+  addDepartment(path, 31, "02", "分部", 0, false);
+  addDepartment(path, 32, "01.01", "销售部", 30);
+  addDepartment(path, 33, "02.01", "采购部", 31);
+  addDepartment(path, 34, "09.01", "无主部", 39);
+  addDepartment(path, 35, "01.02", "研发部", 30);
+
+  Page page = exportPage(props(path), 0);
+  ASSERT_TRUE(page.ok) << page.error;
+  auto recordOf = [&](const std::string& number) {
+    std::size_t at = page.xml.find("<Number>" + number + "</Number>");
+    if (at == std::string::npos) return std::string();
+    return page.xml.substr(at, page.xml.find("</Department>", at) - at);
+  };
+  const std::string underFirst = parentLink("01", "总部", "U-01"), underSecond = parentLink("02", "分部", "U-02");
+  EXPECT_TRUE(holds(recordOf("01.01"), underFirst)) << page.xml;
+  EXPECT_TRUE(holds(recordOf("02.01"), underSecond)) << page.xml;
+  EXPECT_TRUE(holds(recordOf("01.02"), underFirst)) << page.xml;
+  EXPECT_FALSE(holds(recordOf("09.01"), "<Parent>")) << page.xml;
+}
+
 // The status of fn run in a child process that may not write what root could: as root, the child gives
 // up root for the unprivileged "nobody" before it runs fn.
 int inUnprivilegedChild(const std::function<int()>& fn) {

@@ -144,6 +144,37 @@ TEST(Dates, ParseAcceptsIsoFormsAndRefusesImpossibleDates) {
   EXPECT_FALSE(ParseDate("not a date", d));
 }
 
+// The forms the database writes are read by a road of their own; every other form must read as before,
+// and a date is written back the same whichever road read it.
+TEST(Dates, EveryWrittenFormReadsAsTheGeneralReaderReadsIt) {
+  struct Case {
+    const char* text;
+    const char* written;  // null: refused
+  };
+  for (const Case& c : {Case{"2023-03-04", "2023-03-04"},
+                        Case{"  2023-03-04 05:06:07 ", "2023-03-04 05:06:07"},
+                        Case{"2024-02-29T23:59:59", "2024-02-29 23:59:59"},
+                        Case{"0001-01-01", "0001-01-01"},
+                        Case{"2023-3-4", "2023-03-04"},
+                        Case{"2023-03-04 5:06:07", "2023-03-04 05:06:07"},
+                        Case{"2023-03-04 00:00:00", "2023-03-04"},
+                        Case{"2023-03-04 24:00:00", nullptr},
+                        Case{"2023-13-01", nullptr},
+                        Case{"2023-03-04 05:06", nullptr},
+                        Case{"2023-03-04 05:06:07.000", nullptr},
+                        Case{"2023-03-04X05:06:07", nullptr},
+                        Case{"2023/03/04", nullptr},
+                        Case{"2023-03-0a", nullptr},
+                        Case{"12023-03-04", nullptr}}) {
+    Date d;
+    ASSERT_EQ(ParseDate(c.text, d), c.written != nullptr) << c.text;
+    if (c.written) {
+      EXPECT_EQ(FormatDate(d), c.written) << c.text;
+    }
+  }
+  EXPECT_EQ(FormatDate(MakeDate(12023, 3, 4, 5, 6, 7), 'T'), "12023-03-04T05:06:07");
+}
+
 TEST(VariantTypes, TypeNamesAndVarTypesFollowVb) {
   EXPECT_EQ(TypeName(Variant()), "Empty");
   EXPECT_EQ(TypeName(Variant::null()), "Null");

@@ -1,7 +1,8 @@
 // How long a connection lives: nothing of the file is held between two calls, so a file moved or copied
 // over the path reads as that file and stays intact; within one ReadSession (one call of many pages) a
 // read-only connection serves every page, each page reading the database as it stands then, and a
-// connection that may write is never kept.
+// connection that may write is never kept; within one WriteSession (an import) the props check's
+// connection is the one the import writes through.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -16,6 +17,7 @@
 #include "platform/sql/database.h"
 #include "platform/sql/errors.h"
 #include "platform/sql/read_session.h"
+#include "platform/sql/write_session.h"
 #include "sql_fixture.h"
 #include "support/automation_test.h"
 
@@ -246,6 +248,88 @@ TEST(ConnectionLifetime, AWriteWithinASessionGetsAConnectionThatWrites) {
   ASSERT_NE(kept, nullptr);
   EXPECT_TRUE(kept->writesForbidden());
   EXPECT_EQ(sql::ReadSession::TakeUp(db.path()), nullptr);
+}
+
+// The props check of an import, as it reads: its own connection, closed before the import writes.
+std::string propsCheck(const std::string& connectString, const std::string& sql) {
+  sql::Connection check;
+  check.setConnString(connectString);
+  check.OpenToRead();
+  std::shared_ptr<sql::Recordset> rs = check.GetAnyRecordSet(sql);
+  std::string first = rs->Eof() ? std::string("(none)") : CStr(rs->Value(std::size_t{0}));
+  check.CloseConn();
+  return first;
+}
+
+TEST(ConnectionLifetime, AWriteSessionWritesThroughTheConnectionOfThePropsCheckAndHoldsNothingAfter) {
+  SqlFixture db;
+  auto besideTheFile = [&] {
+    return std::filesystem::exists(db.path() + "-wal") || std::filesystem::exists(db.path() + "-shm");
+  };
+  sql::Connection& c = db.connection();
+  {
+    sql::WriteSession session;
+    EXPECT_EQ(propsCheck(db.connectString(), "SELECT COUNT(*) FROM t_Item"), "3");
+    EXPECT_TRUE(besideTheFile()) << "kept for the import's own connection";
+    c.BeginTrans();
+    c.Execute("UPDATE t_Item SET FName = 'Written' WHERE FItemID = 1");
+    c.CommitTrans();
+    EXPECT_EQ(sql::WriteSession::TakeUp(db.path()), nullptr) << "taken up by the import";
+    c.CloseConn();
+    std::unique_ptr<sql::Database> kept = sql::WriteSession::TakeUp(db.path());
+    ASSERT_NE(kept, nullptr) << "the import's connection, idle, for the next one of the call";
+    EXPECT_FALSE(kept->writesForbidden());
+    EXPECT_FALSE(kept->owesSync());
+    sql::WriteSession::Close(std::move(kept));
+  }
+  EXPECT_FALSE(besideTheFile()) << "after the call";
+  EXPECT_EQ(readOnlyCall(c, "SELECT FName FROM t_Item WHERE FItemID = 1"), "Written");
+  // Read-only connections are not kept for a call that writes.
+  {
+    sql::WriteSession session;
+    EXPECT_EQ(readOnlyCall(c, "SELECT COUNT(*) FROM t_Item"), "3");
+    EXPECT_EQ(sql::WriteSession::TakeUp(db.path()), nullptr);
+  }
+}
+
+// What stands at the path between the props check and the import's first write is what the import
+// writes to, as it would be had the two opened the file each on their own; the file kept is left intact.
+TEST(ConnectionLifetime, AWriteSessionOpensAnewAFileReplacedOrChangedAfterThePropsCheck) {
+  enum class Change { MovedOver, CopiedOver, SchemaChangedByAnotherProgram };
+  const Change changes[] = {Change::MovedOver, Change::CopiedOver, Change::SchemaChangedByAnotherProgram};
+  for (Change change : changes) {
+    SCOPED_TRACE(static_cast<int>(change));
+    SqlFixture db, other;
+    write(other.path(), "DELETE FROM t_Item WHERE FItemID = 3");
+    sql::Connection& c = db.connection();
+    std::string written;
+    {
+      sql::WriteSession session;
+      EXPECT_EQ(propsCheck(db.connectString(), "SELECT COUNT(*) FROM t_Item"), "3");
+      switch (change) {
+        case Change::MovedOver: std::filesystem::rename(other.path(), db.path()); break;
+        case Change::CopiedOver: {
+          std::ifstream from(other.path(), std::ios::binary);
+          std::ofstream(db.path(), std::ios::binary | std::ios::trunc) << from.rdbuf();
+          break;
+        }
+        case Change::SchemaChangedByAnotherProgram:
+          // The same columns in another order: a statement prepared on the old schema names them wrongly.
+          write(db.path(),
+                "DROP TABLE t_ICItem; CREATE TABLE t_ICItem (FNumber VARCHAR(80), FParentID INT, FItemID INT);"
+                "INSERT INTO t_ICItem VALUES ('z', 0, 1);");
+          break;
+      }
+      c.BeginTrans();
+      c.Execute("UPDATE t_ICItem SET FNumber = 'w' WHERE FItemID = 1");
+      c.CommitTrans();
+      written = CStr(c.GetAnyRecordSet("SELECT COUNT(*) || '/' || (SELECT FNumber FROM t_ICItem WHERE FItemID = 1) "
+                                       "FROM t_Item")->Value(std::size_t{0}));
+      c.CloseConn();
+    }
+    EXPECT_EQ(written, change == Change::SchemaChangedByAnotherProgram ? "3/w" : "2/w");
+    EXPECT_EQ(integrity(db.path()), "ok");
+  }
 }
 
 // A kept connection serves the later pages of the call: what one page's own statements set must not

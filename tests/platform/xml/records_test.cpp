@@ -31,6 +31,33 @@ TEST(TrzRecordTest, KeysKeepTheirFirstSpellingAndPositionAndIgnoreCase) {
   EXPECT_FALSE(r.Exists("UUID"));
 }
 
+// Keys alike in length and in their first, middle and last letters are still two keys, and in a record
+// of many keys each is found under any spelling of its case, however it was added.
+TEST(TrzRecordTest, KeysThatLookAlikeStayApartInRecordsOfManyKeys) {
+  TrzRecord alike;
+  alike.SetValue("Ab_cD", "first");
+  EXPECT_FALSE(alike.Exists("Ae_fD"));
+  alike.SetValue("Ae_fD", "second");
+  alike.AppendNewKey("aX_yd", "third");
+  ASSERT_EQ(alike.Count(), 3);
+  EXPECT_EQ(alike.Item("AB_CD"), Variant("first"));
+  EXPECT_EQ(alike.Item("ae_fd"), Variant("second"));
+  EXPECT_EQ(alike.Item("AX_YD"), Variant("third"));
+
+  TrzRecord many;
+  for (int k = 0; k < 600; ++k) {
+    if (k % 2) many.SetValue("Key" + std::to_string(k), std::int32_t{k});
+    else many.AppendNewKey("Key" + std::to_string(k), std::int32_t{k});
+  }
+  for (int k = 0; k < 600; ++k) many.SetValue("KEY" + std::to_string(k), std::int32_t{k + 1});
+  ASSERT_EQ(many.Count(), 600);
+  for (int k = 0; k < 600; ++k) {
+    ASSERT_EQ(many.Item("key" + std::to_string(k)), Variant(std::int32_t{k + 1})) << k;
+    ASSERT_EQ(many.Key(k + 1), "Key" + std::to_string(k));
+  }
+  EXPECT_FALSE(many.Exists("Key600"));
+}
+
 TEST(TrzRecordTest, GetValueGivesTheDefaultOnlyForAMissingKey) {
   TrzRecord r;
   r.SetValue("Remark", Variant::null());

@@ -9,6 +9,7 @@
 #include "platform/xml/TrzRecords.h"
 #include "platform/xml/TrzRegistry.h"
 #include "platform/xml/TrzWriter.h"
+#include "platform/xml/libxml_support.h"
 #include "platform/xml/record_stream.h"
 #include "platform/xml/record_values.h"
 #include "support/environment.h"
@@ -182,6 +183,13 @@ TEST_F(XmlTrzTest, TheMarkupIsWhatLibxml2WouldSerialise) {
             "</Number><Name/><Parent/><Tag>x</Tag><Tag/></Sample></Root>");
   EXPECT_EQ(error, "");
   EXPECT_EQ(write(vector({}), sampleXsd, "Sample", error), "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"/>");
+
+  // A value many times longer than the document so far, every character of it escaped.
+  std::string escapes, written;
+  for (int k = 0; k < 40000; ++k) escapes += "&\r<", written += "&amp;&#13;&lt;";
+  EXPECT_EQ(write(vector({Variant(record({{"Number", escapes}}))}), sampleXsd, "Sample", error),
+            "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Sample\"><Sample><Number>" + written +
+                "</Number></Sample></Root>");
 }
 
 // Records of one document need not carry the same keys: each key is written by its own type, whatever
@@ -385,6 +393,30 @@ TEST_F(XmlTrzTest, BadInputComesBackAsErrorTextNamingTheProblem) {
     VectorPtr back = read(c.xml, c.xsd, c.type, error);
     EXPECT_EQ(back->Count(), 0);
     for (const std::string& part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+}
+
+// Three-byte characters, most of Chinese text, are told valid on a short road: the characters at its
+// edges must be judged as every other character is.
+TEST(XmlCharsTest, ThreeByteCharactersAreJudgedAsAnyOther) {
+  using xml_detail::FirstNonXmlChar;
+  using xml_detail::kNotUtf8;
+  struct Case {
+    const char* text;
+    char32_t first;
+  };
+  for (const Case& c : {Case{"部门0001", 0},
+                        Case{"\xE1\x80\x80 \xEC\xBF\xBF \xEE\x80\x80 \xEF\xBF\xBD", 0},
+                        Case{"a\xEF\xBF\xBE", 0xFFFE},
+                        Case{"\xEF\xBF\xBF", 0xFFFF},
+                        Case{"\xED\x9F\xBF", 0},
+                        Case{"\xED\xA0\x80", kNotUtf8},
+                        Case{"\xE0\x80\x80", kNotUtf8},
+                        Case{"\xE0\xA0\x80", 0},
+                        Case{"\xE9\x83", kNotUtf8},
+                        Case{"\xE9\x83x", kNotUtf8},
+                        Case{"\xE9x\x83", kNotUtf8}}) {
+    EXPECT_EQ(FirstNonXmlChar(c.text), c.first) << c.text;
   }
 }
 
