@@ -2,6 +2,7 @@
 
 #include "platform/sql/column_types.h"
 #include "platform/sql/errors.h"
+#include "platform/sql/plain_writes.h"
 #include "platform/sql/stored_values.h"
 
 namespace quillane::sql {
@@ -36,14 +37,15 @@ void appendList(Tokens& out, const std::vector<Tokens>& items) {
 struct Target {
   std::string declared;  // the declared type text; empty: the value is left as it is
   bool isRowVersion = false;
+  ColumnType type;
 };
 
 Target targetOf(ColumnCatalog& catalog, std::string_view table, std::string_view column) {
   std::optional<std::string> declared = catalog.declaredType(table, column);
   if (!declared) return {};
   ColumnType type = ColumnTypeOf(*declared);
-  if (type.isRowVersion) return Target{{}, true};
-  return Target{type.sqlType == SqlType::Unknown ? std::string() : *declared, false};
+  if (type.isRowVersion) return Target{{}, true, type};
+  return Target{type.sqlType == SqlType::Unknown ? std::string() : *declared, false, type};
 }
 
 // The digits of a value that is a number literal without an exponent, for the store function's third
@@ -60,9 +62,15 @@ std::optional<Token> literalDigits(const Tokens& value) {
   return Token{TokenKind::String, (k ? value[0].text : std::string()) + value[k].text, true};
 }
 
-// value as the argument of the store function, for a column of the declared type.
-Tokens stored(const std::string& declared, Tokens value) {
+// value as the argument of the store function, for a column of the target's type; a plain write left
+// as it is where plainWrites is given.
+Tokens stored(const Target& target, Tokens value, std::vector<PlainWrite>* plainWrites) {
+  const std::string& declared = target.declared;
   if (declared.empty() || value.empty()) return value;
+  if (plainWrites && value.size() == 1 && value[0].kind == TokenKind::Parameter && MayWritePlain(target.type.sqlType)) {
+    plainWrites->push_back(PlainWrite{std::stoul(value[0].text.substr(1)), target.type});
+    return value;
+  }
   std::optional<Token> literal = literalDigits(value);
   Tokens call{Token{TokenKind::Word, kStoreFunction, value.front().spaceBefore}, Token{TokenKind::Symbol, "("},
               Token{TokenKind::String, declared}, Token{TokenKind::Symbol, ","}};
@@ -82,7 +90,8 @@ Tokens stored(const std::string& declared, Tokens value) {
 
 class InsertWrites {
  public:
-  InsertWrites(Tokens& t, ColumnCatalog& catalog) : t_(t), catalog_(catalog) {}
+  InsertWrites(Tokens& t, ColumnCatalog& catalog, std::vector<PlainWrite>* plainWrites)
+      : t_(t), catalog_(catalog), plainWrites_(plainWrites) {}
 
   // INSERT INTO name [(columns)] VALUES (...)[, (...)] | SELECT ...
   void run() {
@@ -118,7 +127,7 @@ class InsertWrites {
   }
 
  private:
-  std::string declaredAt(std::size_t i) const { return i < targets_.size() ? targets_[i].declared : std::string(); }
+  Target targetAt(std::size_t i) const { return i < targets_.size() ? targets_[i] : Target{}; }
 
   void values(std::size_t k) {
     Tokens out(t_.begin(), t_.begin() + static_cast<std::ptrdiff_t>(k));
@@ -126,7 +135,7 @@ class InsertWrites {
       std::size_t close = MatchingParen(t_, k);
       if (close == t_.size()) return;
       std::vector<Tokens> row = SplitAtCommas(t_, k + 1, close);
-      for (std::size_t i = 0; i < row.size(); ++i) row[i] = stored(declaredAt(i), std::move(row[i]));
+      for (std::size_t i = 0; i < row.size(); ++i) row[i] = stored(targetAt(i), std::move(row[i]), plainWrites_);
       out.push_back(t_[k]);
       appendList(out, row);
       out.push_back(t_[close]);
@@ -145,7 +154,7 @@ class InsertWrites {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       Token name{TokenKind::Word, kSourceColumn + std::to_string(i + 1)};
       names.push_back({name});
-      values.push_back(stored(declaredAt(i), {name}));
+      values.push_back(stored(targetAt(i), {name}, nullptr));
       targetNames.push_back({Token{TokenKind::QuotedName, columns[i]}});
     }
     Tokens out{Token{TokenKind::Word, "WITH"}, Token{TokenKind::Word, kSource, true}, Token{TokenKind::Symbol, "(", true}};
@@ -170,11 +179,12 @@ class InsertWrites {
 
   Tokens& t_;
   ColumnCatalog& catalog_;
+  std::vector<PlainWrite>* plainWrites_;
   std::vector<Target> targets_;
 };
 
 // UPDATE name SET column = value [, column = value] [FROM ...] [WHERE ...]
-void updateWrites(Tokens& t, ColumnCatalog& catalog) {
+void updateWrites(Tokens& t, ColumnCatalog& catalog, std::vector<PlainWrite>* plainWrites) {
   std::size_t k = 1;
   std::string table = nameAt(t, k);
   if (table.empty() || k >= t.size() || !t[k].is("SET")) return;
@@ -193,7 +203,7 @@ void updateWrites(Tokens& t, ColumnCatalog& catalog) {
     if (target.isRowVersion) rowVersionWritten(false);
     Tokens value(a.begin() + static_cast<std::ptrdiff_t>(at + 1), a.end());
     a.erase(a.begin() + static_cast<std::ptrdiff_t>(at + 1), a.end());
-    append(a, stored(target.declared, std::move(value)));
+    append(a, stored(target, std::move(value), plainWrites));
   }
   Tokens out(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(begin));
   appendList(out, assignments);
@@ -203,9 +213,9 @@ void updateWrites(Tokens& t, ColumnCatalog& catalog) {
 
 }  // namespace
 
-void WrapColumnWrites(std::vector<Token>& tokens, ColumnCatalog& catalog) {
-  if (tokens.size() > 2 && tokens[0].is("INSERT") && tokens[1].is("INTO")) InsertWrites(tokens, catalog).run();
-  else if (tokens.size() > 3 && tokens[0].is("UPDATE")) updateWrites(tokens, catalog);
+void WrapColumnWrites(std::vector<Token>& tokens, ColumnCatalog& catalog, std::vector<PlainWrite>* plainWrites) {
+  if (tokens.size() > 2 && tokens[0].is("INSERT") && tokens[1].is("INTO")) InsertWrites(tokens, catalog, plainWrites).run();
+  else if (tokens.size() > 3 && tokens[0].is("UPDATE")) updateWrites(tokens, catalog, plainWrites);
 }
 
 }  // namespace quillane::sql

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sql/column_types.h"
 #include "platform/sql/lexer.h"
 
 namespace quillane::sql {
@@ -30,9 +31,20 @@ class ColumnCatalog {
   virtual std::vector<std::string> columnNames(std::string_view table) = 0;
 };
 
+// A value written into a column that is a lone parameter, where the column is of a type whose store
+// function gives back a value that already fits it unchanged (plain_writes.h).
+struct PlainWrite {
+  std::size_t parameter;  // 1 for ?1
+  ColumnType type;
+};
+
 // Wraps the values of an INSERT or UPDATE (tokens after INSERT INTO has been completed); other
 // statements stay as they are. Raises SQL Server's error for a statement that writes a row-version
 // column by name, which SQL Server refuses whatever the value.
-void WrapColumnWrites(std::vector<Token>& tokens, ColumnCatalog& catalog);
+// Given plainWrites, the values that are plain writes are left as they are and listed there instead:
+// that text stores what the wrapped one does only while every one of them is bound to a value that
+// fits its column, which is for its caller to know (statement_runner.cpp).
+void WrapColumnWrites(std::vector<Token>& tokens, ColumnCatalog& catalog,
+                      std::vector<PlainWrite>* plainWrites = nullptr);
 
 }  // namespace quillane::sql

@@ -154,6 +154,11 @@ void Statement::bind(std::span<const Variant> params) {
 
 void Statement::reset() { sqlite3_reset(stmt_); }
 
+void Statement::resetAndRelease() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+}
+
 bool Statement::step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
@@ -167,6 +172,13 @@ void Statement::bindReal(int index, double value) { sqlite3_bind_double(stmt_, i
 
 void Statement::bindText(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bindTextInPlace(int index, const std::string& text) {
+  // A text handed over with its terminator is neither copied when bound nor when a function asks for it
+  // as a C string; one with a NUL inside would end there, and is copied with its length instead.
+  if (text.find('\0') != std::string::npos) return bindText(index, text);
+  sqlite3_bind_text(stmt_, index, text.c_str(), -1, SQLITE_STATIC);
 }
 
 void Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {

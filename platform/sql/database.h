@@ -41,10 +41,16 @@ class Statement {
   void bindInteger(int index, std::int64_t value);
   void bindReal(int index, double value);
   void bindText(int index, std::string_view text);
+  // Binds the text where it stands, without a copy: it must stay unchanged until the statement is reset
+  // with its parameters released (resetAndRelease).
+  void bindTextInPlace(int index, const std::string& text);
   void bindBlob(int index, std::span<const std::uint8_t> bytes);
   // Makes the statement ready to run again. Its parameters keep their values: whoever runs a statement
   // again binds every parameter it has (a statement's are its shape's literals, bound each run).
   void reset();
+  // Makes the statement ready to run again with every parameter NULL, so that none of them points at
+  // text bound in place after that text is gone.
+  void resetAndRelease();
   // Advances to the next row; false when the statement is done. Raises the engine's error.
   bool step();
   // The name and declared type of each column of the rows it returns.

@@ -194,7 +194,7 @@ TableChange alterTableAdd(const Tokens& t) {
 
 }  // namespace
 
-std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catalog) {
+std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catalog, std::vector<PlainWrite>* plainWrites) {
   Tokens t(tokens.begin(), tokens.end());
   rejectVariables(t);
   addInsertInto(t);
@@ -202,7 +202,7 @@ std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catal
   rewriteFunctions(t);
   if (!isDml(t)) return Render(t);
   BoundLikes(t, catalog);
-  WrapColumnWrites(t, catalog);
+  WrapColumnWrites(t, catalog, plainWrites);
   return Render(RewritePlus(t));
 }
 

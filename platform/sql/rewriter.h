@@ -24,8 +24,10 @@
 namespace quillane::sql {
 
 // A SELECT, INSERT, UPDATE or DELETE statement, or other text that needs only the token changes. The
-// catalog gives the declared types of the columns an INSERT or UPDATE writes and a LIKE reads.
-std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catalog);
+// catalog gives the declared types of the columns an INSERT or UPDATE writes and a LIKE reads; given
+// plainWrites, the values that are plain writes stay out of the store function (column_writes.h).
+std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catalog,
+                             std::vector<PlainWrite>* plainWrites = nullptr);
 
 // The condition of an IF as a query that returns 1 when it holds and 0 when not.
 std::string RewriteCondition(std::span<const Token> condition);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sql/column_types.h"
 #include "platform/sql/lexer.h"
 #include "platform/sql/rowset.h"
 
@@ -26,9 +27,18 @@ class StatementCache {
     Entry& operator=(Entry&&) noexcept;
     ~Entry();
 
-    std::unique_ptr<Statement> statement;  // null: the shape does not prepare, the statement runs as written
+    // Every value it writes wrapped in the store function; for a write with plain writes, null until a
+    // run needs it.
+    std::unique_ptr<Statement> statement;
     std::vector<RowsetColumn> columns;     // the columns of the rows it returns, read once
     bool writes = false;                   // its text holds the declared types of the columns it writes
+    // The statement that stores its plain writes as bound (column_writes.h), for a run whose values
+    // all fit their columns; null when it writes none. plainTypes: by parameter (1 for ?1), the type
+    // of the column that parameter is written into as it is, Unknown for the others. withParameters:
+    // its tokens, which the wrapping statement is prepared from.
+    std::unique_ptr<Statement> plain;
+    std::vector<ColumnType> plainTypes;
+    std::vector<Token> withParameters;
   };
 
   // What a batch text of one skeleton (LexSkeleton) was found to be when it first ran: one statement whose

@@ -1,12 +1,14 @@
 #include "platform/sql/statement_runner.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/automation/errors.h"
 #include "platform/sql/database.h"
+#include "platform/sql/plain_writes.h"
 #include "platform/sql/rewriter.h"
 #include "platform/sql/statement_cache.h"
 #include "platform/sql/statement_shape.h"
@@ -17,9 +19,10 @@ namespace {
 // A literal of the statement bound where its shape has a parameter, as the value SQLite would have
 // read from the literal: integers that fit 64 bits as integers, other numbers as reals. An exact
 // number (no exponent) with more digits than a real keeps is bound as its text: the store function,
-// handed the parameter as the literal's digits too (column_writes.h), keeps every one.
+// handed the parameter as the literal's digits too (column_writes.h), keeps every one. Texts are bound
+// in place: the literals outlive the run, and the statement lets go of them when it is reset.
 void bindLiteral(Statement& stmt, int index, const Token& t) {
-  if (t.kind == TokenKind::String) return stmt.bindText(index, t.text);
+  if (t.kind == TokenKind::String) return stmt.bindTextInPlace(index, t.text);
   if (t.kind == TokenKind::Binary) return stmt.bindBlob(index, BinaryLiteralBytes(t.text));
   std::int64_t integer = 0;
   const char* end = t.text.data() + t.text.size();
@@ -27,8 +30,15 @@ void bindLiteral(Statement& stmt, int index, const Token& t) {
     auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
     if (ec == std::errc() && stop == end) return stmt.bindInteger(index, integer);
   }
-  if (ExactBeyondDouble(t.text)) return stmt.bindText(index, t.text);
+  if (ExactBeyondDouble(t.text)) return stmt.bindTextInPlace(index, t.text);
   stmt.bindReal(index, std::strtod(t.text.c_str(), nullptr));
+}
+
+// Whether the literal bound to ?p leaves the plain statement of the entry storing what the wrapped one
+// stores: it is no plain write, or it fits its column as bound.
+bool keepsPlain(const StatementCache::Entry& entry, std::size_t p, const Token& literal) {
+  return p >= entry.plainTypes.size() || entry.plainTypes[p].sqlType == SqlType::Unknown ||
+         StoresAsBound(entry.plainTypes[p], literal);
 }
 
 std::optional<Rowset> rowsOf(Statement& stmt, const std::vector<RowsetColumn>& columns,
@@ -46,25 +56,65 @@ std::optional<Rowset> runAsWritten(Database& db, std::span<const Token> statemen
   return rowsOf(stmt, stmt.columns());
 }
 
+// A write with plain writes is kept as the statement that stores them as bound: the library's values
+// mostly fit their columns, and the store function costs more than the rest of the write. The statement
+// that wraps them is prepared only once a run needs it. False, with nothing kept, for another statement
+// or one whose plain text does not prepare.
+bool preparePlain(Database& db, std::vector<Token>& withParameters, const StatementShape& shape,
+                  StatementCache::Entry& entry) {
+  std::vector<PlainWrite> plainWrites;
+  try {
+    std::string text = RewriteStatement(withParameters, db, &plainWrites);
+    if (plainWrites.empty()) return false;
+    entry.plain = std::make_unique<Statement>(db, text);
+  } catch (const AutomationError&) {
+    return false;
+  }
+  entry.columns = entry.plain->columns();
+  entry.plainTypes.resize(shape.parameters.size() + 1);
+  for (const PlainWrite& w : plainWrites)
+    if (w.parameter < entry.plainTypes.size()) entry.plainTypes[w.parameter] = w.type;
+  entry.withParameters = std::move(withParameters);
+  return true;
+}
+
 // The prepared statement of a shape seen for the first time; nothing when its text does not prepare
 // with parameters where the literals stood (the statement as written then says what is wrong with it).
 std::optional<StatementCache::Entry> prepare(Database& db, std::span<const Token> statement,
                                              const StatementShape& shape) {
   StatementCache::Entry entry;
+  std::vector<Token> withParameters = WithParameters(statement, shape);
+  entry.writes = statement[0].is("INSERT") || statement[0].is("UPDATE");
+  if (entry.writes && preparePlain(db, withParameters, shape, entry)) return entry;
   try {
-    entry.statement = std::make_unique<Statement>(db, RewriteStatement(WithParameters(statement, shape), db));
+    entry.statement = std::make_unique<Statement>(db, RewriteStatement(withParameters, db));
   } catch (const AutomationError&) {
     return std::nullopt;
   }
   entry.columns = entry.statement->columns();
-  entry.writes = statement[0].is("INSERT") || statement[0].is("UPDATE");
   return entry;
 }
 
-// Leaves a cached statement ready for its next run, whatever happened in this one.
+// The statement to run the entry's shape with: the plain one while every plain write fits its column,
+// else the one that wraps every value written, prepared the first time a run needs it. Null when that
+// one does not prepare: the statement then runs as written.
+Statement* statementFor(Database& db, StatementCache::Entry& entry, bool fits) {
+  if (entry.plain && fits) return entry.plain.get();
+  if (!entry.statement) {
+    try {
+      entry.statement = std::make_unique<Statement>(db, RewriteStatement(entry.withParameters, db));
+    } catch (const AutomationError&) {
+      return nullptr;
+    }
+  }
+  return entry.statement.get();
+}
+
+// Leaves a cached statement ready for its next run, whatever happened in this one, holding none of
+// this run's literals.
 struct ResetAfterwards {
   Statement& stmt;
-  ~ResetAfterwards() { stmt.reset(); }
+  ~ResetAfterwards() { stmt.resetAndRelease(); }
 };
 
 }  // namespace
@@ -79,7 +129,12 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
     if (!fresh) return runAsWritten(db, statement);
     entry = &cache.add(std::move(shape->key), std::move(*fresh));
   }
-  Statement& stmt = *entry->statement;
+  bool fits = entry->plain != nullptr;
+  for (std::size_t p = 0; fits && p < shape->parameters.size(); ++p)
+    fits = keepsPlain(*entry, p + 1, statement[shape->parameters[p]]);
+  Statement* chosen = statementFor(db, *entry, fits);
+  if (!chosen) return runAsWritten(db, statement);
+  Statement& stmt = *chosen;
   ResetAfterwards reset{stmt};
   for (std::size_t p = 0; p < shape->parameters.size(); ++p)
     bindLiteral(stmt, static_cast<int>(p + 1), statement[shape->parameters[p]]);
@@ -90,7 +145,12 @@ bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const T
                     std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows, std::size_t rowLimit) {
   StatementCache::Entry* entry = db.statements().find(shapeKey);
   if (!entry) return false;
-  Statement& stmt = *entry->statement;
+  bool fits = entry->plain != nullptr;
+  for (std::size_t k = 0; fits && k < literals.size(); ++k)
+    if (parameterOf[k] > 0) fits = keepsPlain(*entry, parameterOf[k], literals[k]);
+  Statement* chosen = statementFor(db, *entry, fits);
+  if (!chosen) return false;
+  Statement& stmt = *chosen;
   ResetAfterwards reset{stmt};
   for (std::size_t k = 0; k < literals.size(); ++k)
     if (parameterOf[k] > 0) bindLiteral(stmt, static_cast<int>(parameterOf[k]), literals[k]);

@@ -20,7 +20,8 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
 
 // The statement of a shape the cache holds, run with the literals bound where parameterOf says (see
 // StatementCache::KnownText), giving at most rowLimit rows. False, with nothing run, when the cache no
-// longer holds the shape.
+// longer holds the shape or the statement the literals need does not prepare (RunStatement then runs
+// the text as written).
 bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const Token> literals,
                     std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows,
                     std::size_t rowLimit = static_cast<std::size_t>(-1));

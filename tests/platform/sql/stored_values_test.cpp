@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/sql/errors.h"
 #include "sql_fixture.h"
@@ -212,6 +213,67 @@ TEST_P(ValueRules, InsertAndUpdateStoreWhatSqlServerStores) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ValueRules, ::testing::ValuesIn(kValueCases));
 INSTANTIATE_TEST_SUITE_P(Exact, ValueRules, ::testing::ValuesIn(kExactCases));
+
+// A statement kept prepared stores a value that already fits its column without the store function.
+// Run one after the other through one statement of each shape, values at the edges of fitting store
+// what a statement rewritten and compiled afresh stores (which always calls the function), down to the
+// storage class, and a value that does not fit fails as it does there, also right after one that fits.
+TEST(ValuesThatFit, AreStoredAsTheStoreFunctionStoresThem) {
+  const struct {
+    const char* declared;
+    std::vector<const char*> written;  // in this order, into one table
+  } cases[] = {
+      {"varchar(5)", {"'abcde'", "'abcdef'", "'ab'", "''", "N'中文中文中'", "N'中文中文中文'", "'abcde'"}},
+      {"varchar(5)", {"12345", "'12345'", "123456", "1.5"}},
+      {"nvarchar(max)", {"'abc'", "'" "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" "'"}},
+      {"int", {"2147483647", "2147483648", "0", "'12'", "'-12'", "'012'", "'+12'", "' 12'", "'-0'", "'12.0'", "'1e3'",
+               "''", "'2147483647'", "'2147483648'", "'abc'", "12", "1.5", "0x0000002A"}},
+      {"smallint", {"32767", "32768", "'-32768'", "'-32769'", "7"}},
+      {"tinyint", {"255", "256", "'0'", "'-1'", "3"}},
+      {"bigint", {"9223372036854775807", "'9223372036854775807'", "'9223372036854775808'", "9223372036854775808", "1"}},
+      {"bit", {"1", "2", "0", "'1'", "'2'", "'True'", "''", "0.5", "1"}},
+      {"datetime", {"'2024-01-05'", "'2024-01-05 10:20:30'", "'2024-01-05 00:00:00'", "'2024-01-05 10:20:30.002'",
+                    "'2024-1-5'", "'20240105'", "'2023-02-29'", "'1753-01-01'", "'1752-12-31'", "'2024-01-05 24:00:00'",
+                    "'2024-01-05T10:20:30'", "''", "45000.5", "'2024-01-05'"}},
+      {"smalldatetime", {"'2079-06-06'", "'2079-06-07'", "'1900-01-01'", "'1899-12-31'", "'2024-01-05 10:20:30'"}},
+      {"date", {"'0001-01-01'", "'2024-01-05 10:20:30'", "'9999-12-31'"}},
+      {"decimal(5,2)", {"12", "2.345", "'12'", "999.99", "999.995", "1000", "1.50", "12.0", "0.05", "00012.5", "'1.5'",
+                        "'012'", "5", "7"}},
+      {"decimal(28,10)", {"0.05", "'17'", "6003.5", "12345678901234.5", "1234567890.12345", "12345678901234.1234567891",
+                          "0.00000000001", "3"}},
+      {"numeric", {"12.5", "12", "123456789012345678", "1234567890123456789"}},
+      {"money", {"12", "'$1,234.5'", "12.34567", "6003.5", "601.25", "'500000'", "99999999999999", "922337203685477.5807",
+                 "3"}},
+      {"smallmoney", {"99999.9999", "214748.3647", "214748.3648", "12"}},
+  };
+  for (const auto& c : cases) {
+    SqlFixture kept, fresh;
+    fresh.connection().database().statements().setCapacity(0);
+    for (SqlFixture* db : {&kept, &fresh})
+      db->connection().Execute(std::string("CREATE TABLE t_Values (FKey int NOT NULL, FValue ") + c.declared + " NULL)");
+    for (const char* written : c.written) {
+      SCOPED_TRACE(std::string(c.declared) + " " + written);
+      const std::string statement = std::string("INSERT INTO t_Values (FKey, FValue) VALUES (1, ") + written + ")";
+      const std::string update = std::string("UPDATE t_Values SET FValue = ") + written + " WHERE FKey = 1";
+      std::string outcome[2];
+      for (int k = 0; k < 2; ++k) {
+        SqlFixture& db = k == 0 ? kept : fresh;
+        sql::Connection& cn = db.connection();
+        cn.Execute("DELETE FROM t_Values");
+        for (const std::string& sql : {statement, update}) {
+          try {
+            cn.Execute(sql);
+          } catch (const AutomationError& e) {
+            outcome[k] += outcomeOf(e) + " ";
+          }
+          for (const auto& row : cn.database().query("SELECT typeof(FValue) || ' ' || quote(FValue) FROM t_Values").rows)
+            outcome[k] += CStr(row[0]) + "; ";
+        }
+      }
+      EXPECT_EQ(outcome[0], outcome[1]);
+    }
+  }
+}
 
 // A value is kept in one form whatever scale its column gives it: the decimals a column pads with are
 // no digits of the value, so 126778.5 in a decimal(28,10) is a REAL as it is in a decimal(18,1), and SQL

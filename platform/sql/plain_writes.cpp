@@ -1,0 +1,132 @@
+#include "platform/sql/plain_writes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/automation/vbconv.h"
+#include "platform/automation/vbtext.h"
+
+namespace quillane::sql {
+namespace {
+
+// Whether a text is an integer as SQLite writes one: an optional minus, then "0" or digits that do not
+// begin with 0. A column of an integer type or bit stores such a text as that integer (its numeric
+// affinity), as the store function does.
+bool isIntegerText(std::string_view s) {
+  const bool negative = s.starts_with('-');
+  if (negative) s.remove_prefix(1);
+  if (s.empty() || (s[0] == '0' && (s.size() > 1 || negative))) return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a text is a date (with a time) as the store function writes one into a column of the type:
+// "YYYY-MM-DD" of a day the calendar has and the type holds; for datetime also "YYYY-MM-DD HH:MM:SS" of
+// a time after midnight (a whole second is a whole number of its 1/300 s ticks).
+bool isStoredDateText(SqlType type, std::string_view s) {
+  const bool withTime = s.size() == 19;
+  if (s.size() != 10 && !(withTime && type == SqlType::DateTime)) return false;
+  auto number = [&](std::size_t at, std::size_t digits, int& out) {
+    auto [stop, ec] = std::from_chars(s.data() + at, s.data() + at + digits, out);
+    return ec == std::errc() && stop == s.data() + at + digits && s[at] != '-' && s[at] != '+';
+  };
+  int y = 0, m = 0, d = 0;
+  if (!number(0, 4, y) || s[4] != '-' || !number(5, 2, m) || s[7] != '-' || !number(8, 2, d)) return false;
+  if (m < 1 || m > 12 || d < 1) return false;
+  int cy = 0, cm = 0, cd = 0;
+  CivilFromDays(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)), cy, cm, cd);
+  if (cy != y || cm != m || cd != d) return false;
+  const std::string_view day = s.substr(0, 10);
+  if (type == SqlType::DateTime && day < "1753-01-01") return false;
+  if (type == SqlType::SmallDateTime && (day < "1900-01-01" || day > "2079-06-06")) return false;
+  if (type == SqlType::Date && day < "0001-01-01") return false;
+  if (!withTime) return true;
+  int hour = 0, minute = 0, second = 0;
+  return s[10] == ' ' && number(11, 2, hour) && s[13] == ':' && number(14, 2, minute) && s[16] == ':' &&
+         number(17, 2, second) && hour <= 23 && minute <= 59 && second <= 59 && hour + minute + second > 0;
+}
+
+// Whether a number literal, or a text written as an integer, is stored by the store function as it is
+// bound in a decimal or money column: digits with a point only between digits, no more decimals than
+// the column's scale and no more whole digits than it holds, and at most 15 digits in all, so that it
+// is stored as the INTEGER or REAL it is bound as (the column's numeric affinity makes a whole REAL an
+// INTEGER, as the store function does), not as the text of its digits.
+bool isExactFit(const ColumnType& type, const Token& t) {
+  if (t.kind == TokenKind::String ? !isIntegerText(t.text) : t.kind != TokenKind::Number) return false;
+  std::string_view number = t.text;
+  if (number.starts_with('-')) number.remove_prefix(1);
+  const std::size_t point = number.find('.');
+  std::string_view whole = number.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
+  auto digits = [](std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+  if (whole.empty() || (point != std::string_view::npos && fraction.empty()) || !digits(whole) || !digits(fraction))
+    return false;
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  if (whole == "0") whole = {};
+  const bool decimal = type.sqlType == SqlType::Decimal;
+  if (decimal && (type.scale < 0 || type.length < type.scale)) return false;
+  const std::size_t scale = decimal ? static_cast<std::size_t>(type.scale) : 4;
+  const std::size_t wholeDigits = decimal ? static_cast<std::size_t>(type.length - type.scale)
+                                  : type.sqlType == SqlType::SmallMoney ? 5 : 14;
+  return fraction.size() <= scale && whole.size() <= wholeDigits && whole.size() + fraction.size() <= 15;
+}
+
+// Whether an integer literal, or a text written as an integer, is one bindLiteral binds as an integer
+// the column's type holds as it is.
+bool isIntegerFit(SqlType type, const Token& t) {
+  if (t.kind == TokenKind::String ? !isIntegerText(t.text) : t.kind != TokenKind::Number) return false;
+  std::int64_t integer = 0;
+  const char* end = t.text.data() + t.text.size();
+  auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
+  if (ec != std::errc() || stop != end) return false;
+  switch (type) {
+    case SqlType::Bit: return integer == 0 || integer == 1;
+    case SqlType::TinyInt: return integer >= 0 && integer <= 255;
+    case SqlType::SmallInt: return integer >= INT16_MIN && integer <= INT16_MAX;
+    case SqlType::Int: return integer >= INT32_MIN && integer <= INT32_MAX;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+bool MayWritePlain(SqlType type) {
+  switch (type) {
+    case SqlType::Char:
+    case SqlType::Bit:
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt:
+    case SqlType::DateTime:
+    case SqlType::SmallDateTime:
+    case SqlType::Date:
+    case SqlType::Decimal:
+    case SqlType::Money:
+    case SqlType::SmallMoney: return true;
+    default: return false;
+  }
+}
+
+bool StoresAsBound(const ColumnType& type, const Token& t) {
+  switch (type.sqlType) {
+    case SqlType::Char:
+      return t.kind == TokenKind::String &&
+             (type.length == kNoLimit || Len(t.text) <= static_cast<std::size_t>(type.length));
+    case SqlType::Bit:
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt: return isIntegerFit(type.sqlType, t);
+    case SqlType::DateTime:
+    case SqlType::SmallDateTime:
+    case SqlType::Date: return t.kind == TokenKind::String && isStoredDateText(type.sqlType, t.text);
+    case SqlType::Decimal:
+    case SqlType::Money:
+    case SqlType::SmallMoney: return isExactFit(type, t);
+    default: return false;
+  }
+}
+
+}  // namespace quillane::sql
