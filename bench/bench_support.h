@@ -238,12 +238,11 @@ inline void engineImport(const char* progID, const std::string& target, const st
 //   end of the call and closes the file as its last connection, which folds the log into it.
 //
 // Where the engine does more than the raw road:
-// - per call it parses the props and reads the account set's service pack; an import call reads it on
-//   a connection of its own, so it opens the file twice where the raw road opens it once (an export
-//   call reads both through one connection); each connection makes its catalogue views and functions,
-//   and the first write of a connection checks that the engine's row-version triggers are in place;
+// - per call it parses the props and reads the account set's service pack, through the connection the
+//   call goes on with; each connection makes its catalogue views and functions, and the first write of
+//   a connection checks that the engine's row-version triggers are in place;
 // - an export packs each page into the library's records before it writes them (every column of the
-//   item row and of the detail row read into variants, each field looked up by name) and writes them
+//   item row and of the detail row read into variants, the detail's fields found once per call) and writes them
 //   through its schema's check of every value; the raw road reads only the columns the document
 //   carries and writes them straight into a plain string that escapes what XML requires, checking
 //   nothing (the pages are the same bytes: every run compares them);
@@ -252,9 +251,9 @@ inline void engineImport(const char* progID, const std::string& target, const st
 //   checks nothing;
 // - its statements go as SQL Server text through its own translation and statement cache, their
 //   values read as variants; the raw road prepares each statement once per call and binds its values;
-// - every value it writes passes the store function, which applies SQL Server's conversion rules for
-//   the column's declared type (a text into a number column, a decimal's digits, a date's form); the
-//   raw road binds the value as it comes;
+// - every value it writes is checked against the column's declared type, and one that does not fit as
+//   given passes the store function, which applies SQL Server's conversion rules (a text into a number
+//   column, a decimal's digits, a date's form); the raw road binds the value as it comes;
 // - an import runs two more statements per record (24 per department against 22): at the first write of
 //   each transaction it asks the schema's version, and whether a trigger was left disabled;
 // - it hands each new record and each updated one to the ERP's data access, late bound (the stand-in
