@@ -193,10 +193,12 @@ void putDigits(char* at, int value, int width) {
   for (int k = width - 1; k >= 0; --k, value /= 10) at[k] = static_cast<char>('0' + value % 10);
 }
 
+}  // namespace
+
 // The parts of a date written as the database and the documents write one, "YYYY-MM-DD" with or without
 // " HH:MM:SS" or "THH:MM:SS", every part all digits: read without the general parser, which gives the
 // same parts for these. False for any other text.
-bool readPlainDate(std::string_view t, int& y, int& m, int& d, int& hh, int& mm, int& ss) {
+bool ReadPlainDate(std::string_view t, int& y, int& m, int& d, int& hh, int& mm, int& ss) {
   auto number = [&t](std::size_t at, std::size_t width, int& part) {
     part = 0;
     for (std::size_t k = at; k < at + width; ++k) {
@@ -212,8 +214,6 @@ bool readPlainDate(std::string_view t, int& y, int& m, int& d, int& hh, int& mm,
   return (t[10] == ' ' || t[10] == 'T') && t[13] == ':' && t[16] == ':' && number(11, 2, hh) && number(14, 2, mm) &&
          number(17, 2, ss);
 }
-
-}  // namespace
 
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
@@ -280,7 +280,7 @@ std::string FormatDate(Date d, char timeSeparator) {
 bool ParseDate(std::string_view text, Date& out) {
   int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
   const std::string_view trimmed = Trim(text);
-  if (!readPlainDate(trimmed, y, m, d, hh, mm, ss)) {
+  if (!ReadPlainDate(trimmed, y, m, d, hh, mm, ss)) {
     std::string t(trimmed);
     char sep = 0;
     int consumed = 0;

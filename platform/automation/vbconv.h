@@ -27,6 +27,9 @@ inline bool IsEmpty(const Variant& v) { return v.isEmpty(); }
 std::string FormatDate(Date d, char timeSeparator = ' ');
 // Parses "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DDTHH:MM:SS"; false when the text is no date.
 bool ParseDate(std::string_view text, Date& out);
+// The parts of a date written "YYYY-MM-DD", with or without " HH:MM:SS" or "THH:MM:SS", every part all
+// digits; false for any other text. The parts are not checked against the calendar.
+bool ReadPlainDate(std::string_view text, int& y, int& m, int& d, int& hh, int& mm, int& ss);
 Date MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // Days from 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).

@@ -7,6 +7,7 @@
 
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/stored_values.h"
 
 namespace quillane::sql {
 namespace {
@@ -26,25 +27,18 @@ bool isIntegerText(std::string_view s) {
 // a time after midnight (a whole second is a whole number of its 1/300 s ticks).
 bool isStoredDateText(SqlType type, std::string_view s) {
   const bool withTime = s.size() == 19;
-  if (s.size() != 10 && !(withTime && type == SqlType::DateTime)) return false;
-  auto number = [&](std::size_t at, std::size_t digits, int& out) {
-    auto [stop, ec] = std::from_chars(s.data() + at, s.data() + at + digits, out);
-    return ec == std::errc() && stop == s.data() + at + digits && s[at] != '-' && s[at] != '+';
-  };
-  int y = 0, m = 0, d = 0;
-  if (!number(0, 4, y) || s[4] != '-' || !number(5, 2, m) || s[7] != '-' || !number(8, 2, d)) return false;
+  if (withTime && (type != SqlType::DateTime || s[10] != ' ')) return false;
+  int y = 0, m = 0, d = 0, hour = 0, minute = 0, second = 0;
+  if (!ReadPlainDate(s, y, m, d, hour, minute, second)) return false;
   if (m < 1 || m > 12 || d < 1) return false;
+  const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
   int cy = 0, cm = 0, cd = 0;
-  CivilFromDays(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)), cy, cm, cd);
+  CivilFromDays(days, cy, cm, cd);
   if (cy != y || cm != m || cd != d) return false;
-  const std::string_view day = s.substr(0, 10);
-  if (type == SqlType::DateTime && day < "1753-01-01") return false;
-  if (type == SqlType::SmallDateTime && (day < "1900-01-01" || day > "2079-06-06")) return false;
-  if (type == SqlType::Date && day < "0001-01-01") return false;
+  const HeldRange held = DayRange(type);
+  if (days < held.first || days > held.last) return false;
   if (!withTime) return true;
-  int hour = 0, minute = 0, second = 0;
-  return s[10] == ' ' && number(11, 2, hour) && s[13] == ':' && number(14, 2, minute) && s[16] == ':' &&
-         number(17, 2, second) && hour <= 23 && minute <= 59 && second <= 59 && hour + minute + second > 0;
+  return hour <= 23 && minute <= 59 && second <= 59 && hour + minute + second > 0;
 }
 
 // Whether a number literal, or a text written as an integer, is stored by the store function as it is
@@ -80,13 +74,9 @@ bool isIntegerFit(SqlType type, const Token& t) {
   const char* end = t.text.data() + t.text.size();
   auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
   if (ec != std::errc() || stop != end) return false;
-  switch (type) {
-    case SqlType::Bit: return integer == 0 || integer == 1;
-    case SqlType::TinyInt: return integer >= 0 && integer <= 255;
-    case SqlType::SmallInt: return integer >= INT16_MIN && integer <= INT16_MAX;
-    case SqlType::Int: return integer >= INT32_MIN && integer <= INT32_MAX;
-    default: return true;
-  }
+  if (type == SqlType::Bit) return integer == 0 || integer == 1;
+  const HeldRange held = IntegerRange(type);
+  return integer >= held.first && integer <= held.last;
 }
 
 }  // namespace

@@ -117,6 +117,22 @@ struct ResetAfterwards {
   ~ResetAfterwards() { stmt.resetAndRelease(); }
 };
 
+// Runs a cached shape with the literals of one run, which eachLiteral(use) hands as use(parameter,
+// literal): through the plain statement while every plain write fits its column, else through the one
+// that wraps every value written. False when that one does not prepare.
+template <class EachLiteral>
+bool runEntry(Database& db, StatementCache::Entry& entry, const EachLiteral& eachLiteral, std::optional<Rowset>& rows,
+              std::size_t rowLimit) {
+  bool fits = entry.plain != nullptr;
+  if (fits) eachLiteral([&](std::size_t p, const Token& literal) { fits = fits && keepsPlain(entry, p, literal); });
+  Statement* chosen = statementFor(db, entry, fits);
+  if (!chosen) return false;
+  ResetAfterwards reset{*chosen};
+  eachLiteral([&](std::size_t p, const Token& literal) { bindLiteral(*chosen, static_cast<int>(p), literal); });
+  rows = rowsOf(*chosen, entry.columns, rowLimit);
+  return true;
+}
+
 }  // namespace
 
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement) {
@@ -129,33 +145,23 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
     if (!fresh) return runAsWritten(db, statement);
     entry = &cache.add(std::move(shape->key), std::move(*fresh));
   }
-  bool fits = entry->plain != nullptr;
-  for (std::size_t p = 0; fits && p < shape->parameters.size(); ++p)
-    fits = keepsPlain(*entry, p + 1, statement[shape->parameters[p]]);
-  Statement* chosen = statementFor(db, *entry, fits);
-  if (!chosen) return runAsWritten(db, statement);
-  Statement& stmt = *chosen;
-  ResetAfterwards reset{stmt};
-  for (std::size_t p = 0; p < shape->parameters.size(); ++p)
-    bindLiteral(stmt, static_cast<int>(p + 1), statement[shape->parameters[p]]);
-  return rowsOf(stmt, entry->columns);
+  std::optional<Rowset> rows;
+  auto eachLiteral = [&](auto&& use) {
+    for (std::size_t p = 0; p < shape->parameters.size(); ++p) use(p + 1, statement[shape->parameters[p]]);
+  };
+  if (!runEntry(db, *entry, eachLiteral, rows, static_cast<std::size_t>(-1))) return runAsWritten(db, statement);
+  return rows;
 }
 
 bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const Token> literals,
                     std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows, std::size_t rowLimit) {
   StatementCache::Entry* entry = db.statements().find(shapeKey);
   if (!entry) return false;
-  bool fits = entry->plain != nullptr;
-  for (std::size_t k = 0; fits && k < literals.size(); ++k)
-    if (parameterOf[k] > 0) fits = keepsPlain(*entry, parameterOf[k], literals[k]);
-  Statement* chosen = statementFor(db, *entry, fits);
-  if (!chosen) return false;
-  Statement& stmt = *chosen;
-  ResetAfterwards reset{stmt};
-  for (std::size_t k = 0; k < literals.size(); ++k)
-    if (parameterOf[k] > 0) bindLiteral(stmt, static_cast<int>(parameterOf[k]), literals[k]);
-  rows = rowsOf(stmt, entry->columns, rowLimit);
-  return true;
+  auto eachLiteral = [&](auto&& use) {
+    for (std::size_t k = 0; k < literals.size(); ++k)
+      if (parameterOf[k] > 0) use(parameterOf[k], literals[k]);
+  };
+  return runEntry(db, *entry, eachLiteral, rows, rowLimit);
 }
 
 }  // namespace quillane::sql

@@ -98,12 +98,12 @@ struct IntegerType {
 };
 
 IntegerType integerType(SqlType type) {
+  const HeldRange held = IntegerRange(type);
   switch (type) {
-    case SqlType::TinyInt: return {0, 255, "tinyint", "INT1", 1};
-    case SqlType::SmallInt: return {-32768, 32767, "smallint", "INT2", 2};
-    case SqlType::Int: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), "int", "int", 4};
-    default:
-      return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), "bigint", "bigint", 8};
+    case SqlType::TinyInt: return {held.first, held.last, "tinyint", "INT1", 1};
+    case SqlType::SmallInt: return {held.first, held.last, "smallint", "INT2", 2};
+    case SqlType::Int: return {held.first, held.last, "int", "int", 4};
+    default: return {held.first, held.last, "bigint", "bigint", 8};
   }
 }
 
@@ -541,11 +541,8 @@ class Store {
       t.ms = std::llround(std::llround(t.ms * 0.3) / 0.3);  // ticks of 1/300 s
     }
     t = normalized(t);
-    std::int64_t first = type_.sqlType == SqlType::DateTime    ? DaysFromCivil(1753, 1, 1)
-                         : type_.sqlType == SqlType::Date      ? DaysFromCivil(1, 1, 1)
-                                                               : kDay1900;
-    std::int64_t last = type_.sqlType == SqlType::SmallDateTime ? DaysFromCivil(2079, 6, 6) : DaysFromCivil(9999, 12, 31);
-    if (t.days < first || t.days > last) return storage_ == SQLITE_TEXT ? outOfRange() : overflow();
+    const HeldRange held = DayRange(type_.sqlType);
+    if (t.days < held.first || t.days > held.last) return storage_ == SQLITE_TEXT ? outOfRange() : overflow();
     std::string text = momentText(t);
     sqlite3_result_text(ctx_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
@@ -644,6 +641,23 @@ void StoreFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const std::string_view text = declared ? std::string_view(declared, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])))
                                          : std::string_view();
   Store(ctx, typeOf(text), argv[1], argc > 2 ? argv[2] : nullptr).run();
+}
+
+HeldRange IntegerRange(SqlType type) {
+  switch (type) {
+    case SqlType::TinyInt: return {0, 255};
+    case SqlType::SmallInt: return {-32768, 32767};
+    case SqlType::Int: return {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
+    default: return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+  }
+}
+
+HeldRange DayRange(SqlType type) {
+  const std::int64_t first = type == SqlType::DateTime ? DaysFromCivil(1753, 1, 1)
+                             : type == SqlType::Date   ? DaysFromCivil(1, 1, 1)
+                                                       : kDay1900;
+  const std::int64_t last = type == SqlType::SmallDateTime ? DaysFromCivil(2079, 6, 6) : DaysFromCivil(9999, 12, 31);
+  return {first, last};
 }
 
 }  // namespace quillane::sql

@@ -23,6 +23,10 @@
 // NULL is stored as NULL everywhere; a NOT NULL constraint refuses it where the table says so.
 #pragma once
 
+#include <cstdint>
+
+#include "platform/sql/column_types.h"
+
 struct sqlite3_context;
 struct sqlite3_value;
 
@@ -36,5 +40,14 @@ namespace quillane::sql {
 inline constexpr const char* kStoreFunction = "quillane_store";
 
 void StoreFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+
+// The first and last value a type holds.
+struct HeldRange {
+  std::int64_t first, last;
+};
+// Of an integer type: tinyint, smallint, int; bigint for any other.
+HeldRange IntegerRange(SqlType type);
+// Of a date type, in days from 1970-01-01: datetime, smalldatetime, date.
+HeldRange DayRange(SqlType type);
 
 }  // namespace quillane::sql

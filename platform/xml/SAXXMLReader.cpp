@@ -270,16 +270,6 @@ xmlEntity* onGetEntity(void* ctx, const xmlChar* name) {
   return entity && xml_detail::IsOwnEntity(entity->etype) ? entity : nullptr;
 }
 
-// A SAX parse builds no document, except one: libxml2 keeps the entities that an internal DTD declares
-// in a document of its own (myDoc), which freeing the context leaves behind.
-struct SaxCtxtFree {
-  void operator()(xmlParserCtxt* c) const {
-    if (c->myDoc) xmlFreeDoc(c->myDoc);
-    xmlFreeParserCtxt(c);
-  }
-};
-using SaxCtxtPtr = std::unique_ptr<xmlParserCtxt, SaxCtxtFree>;
-
 xmlSAXHandler makeHandler() {
   xmlSAXHandler h{};
   h.initialized = XML_SAX2_MAGIC;
@@ -336,7 +326,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
   std::string_view first = start.empty() ? input.from(from) : std::string_view(start);
   // The first bytes tell the parser the encoding (a byte-order mark, or the declaration's first bytes).
   const std::size_t head = std::min<std::size_t>(first.size(), 4);
-  SaxCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, &p, first.data(), static_cast<int>(head),
+  xml_detail::ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, &p, first.data(), static_cast<int>(head),
                                           name.empty() ? nullptr : name.c_str()));
   if (!ctxt) throw std::bad_alloc();
   // The DTD's entities outlive this parser, for a parse that takes the document up again.

@@ -26,8 +26,14 @@ struct XmlFree {
 };
 using XmlCharsPtr = std::unique_ptr<xmlChar, XmlFree>;
 
+// A parse that builds no tree still leaves one document behind in its context (myDoc: a SAX parse keeps
+// the entities of an internal DTD there), which freeing the context does not free. A reader that takes
+// the document sets myDoc to null, as libxml2's own readers do.
 struct ParserCtxtFree {
-  void operator()(xmlParserCtxt* c) const { xmlFreeParserCtxt(c); }
+  void operator()(xmlParserCtxt* c) const {
+    if (c->myDoc) xmlFreeDoc(c->myDoc);
+    xmlFreeParserCtxt(c);
+  }
 };
 using ParserCtxtPtr = std::unique_ptr<xmlParserCtxt, ParserCtxtFree>;
 

@@ -154,10 +154,6 @@ PageRecords FindPageRecords(std::string_view page) {
     at += size;
     if (last || ctxt->disableSAX) break;
   }
-  if (ctxt->myDoc) {
-    xmlFreeDoc(ctxt->myDoc);
-    ctxt->myDoc = nullptr;
-  }
   if (!ctxt->wellFormed || finder.unplaced) return {};
   finder.found.found = true;
   return std::move(finder.found);

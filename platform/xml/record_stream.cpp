@@ -214,10 +214,6 @@ bool ReadPlainDocument(TrzRecords& vect, std::string_view text, const RecordSche
   const bool valid = xmlSchemaIsValid(validator.get()) == 1;
   xmlSchemaSAXUnplug(plug);
   parser->sax = ownHandler;
-  if (parser->myDoc) {
-    xmlFreeDoc(parser->myDoc);
-    parser->myDoc = nullptr;
-  }
   if (!parser->wellFormed || !errors.empty() || builder.aborted() || !valid) return false;
   for (std::int32_t k = 1; k <= records.Count(); ++k) vect.Add(records.Item(k));
   return true;
