@@ -10,6 +10,7 @@ namespace quillane::sql {
 bool RunKnownFirstValue(Database& db, const std::string& skeleton, std::span<const Token> literals,
                         std::string_view column, std::optional<Variant>& value) {
   const StatementCache::KnownText* known = KnownTextOf(db, skeleton, literals);
+  // A text that may write takes RunKnownText's road, which ends a held read and prepares the write.
   if (!known || known->writes) return false;
   StatementCache::Entry* entry = db.statements().find(known->shapeKey);
   if (!entry || !entry->statement) return false;
