@@ -28,6 +28,8 @@ DecimalMagnitude pow10(int n) {
 
 const DecimalMagnitude kLimit = pow10(Decimal::kMaxDigits);  // the first magnitude that does not fit
 
+constexpr int kMagnitudeDigits = 39;  // of the largest magnitude 128 bits hold
+
 // The digits of a magnitude from the last one back, into at; returns how many. Most magnitudes fit 64
 // bits, where a digit costs one machine division instead of a call for a 128-bit one.
 int digitsBackwards(DecimalMagnitude m, char* at) {
@@ -125,7 +127,7 @@ std::optional<Decimal> Decimal::FromDouble(double d, int significant) {
 }
 
 int Decimal::digits() const {
-  char unused[kMaxDigits];
+  char unused[kMagnitudeDigits];
   return digitsBackwards(magnitude_, unused);
 }
 
@@ -174,7 +176,7 @@ Decimal Decimal::FromScaled(std::int64_t scaled, int scale) {
 
 std::string Decimal::text() const {
   // The digits from the last one back, with zeros up to the first one before the point.
-  char backwards[2 * kMaxDigits + 1];
+  char backwards[kMagnitudeDigits + std::numeric_limits<decltype(scale_)>::max() + 1];
   int count = digitsBackwards(magnitude_, backwards);
   while (count <= scale_) backwards[count++] = '0';
   int cut = 0;  // the decimals' zeros at the end are left out
