@@ -174,11 +174,8 @@ void Statement::bindText(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void Statement::bindTextInPlace(int index, const std::string& text) {
-  // A text handed over with its terminator is neither copied when bound nor when a function asks for it
-  // as a C string; one with a NUL inside would end there, and is copied with its length instead.
-  if (text.find('\0') != std::string::npos) return bindText(index, text);
-  sqlite3_bind_text(stmt_, index, text.c_str(), -1, SQLITE_STATIC);
+void Statement::bindTextInPlace(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 void Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {

@@ -43,7 +43,7 @@ class Statement {
   void bindText(int index, std::string_view text);
   // Binds the text where it stands, without a copy: it must stay unchanged until the statement is reset
   // with its parameters released (resetAndRelease).
-  void bindTextInPlace(int index, const std::string& text);
+  void bindTextInPlace(int index, std::string_view text);
   void bindBlob(int index, std::span<const std::uint8_t> bytes);
   // Makes the statement ready to run again. Its parameters keep their values: whoever runs a statement
   // again binds every parameter it has (a statement's are its shape's literals, bound each run).

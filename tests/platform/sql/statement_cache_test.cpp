@@ -179,11 +179,13 @@ TEST(HeldReads, EndWhenTheConnectionWrites) {
 // A text found to have another text's skeleton without the lexer is one the lexer gives that skeleton,
 // with the same literals.
 void expectMatchesOnlyAsLexed(std::string_view text, const std::string& skeleton) {
-  std::vector<sql::Token> matched{sql::Token{sql::TokenKind::Word, "before"}}, lexed;
-  std::string lexedSkeleton;
+  std::vector<sql::LiteralView> matched{{sql::TokenKind::Word, "before"}};
+  std::vector<sql::Token> lexed;
+  std::string lexedSkeleton, unescaped = "kept";
   const bool lexes = sql::LexSkeleton(text, lexedSkeleton, lexed);
-  if (!sql::MatchSkeleton(text, sql::PatternOf(skeleton), matched)) {
+  if (!sql::MatchSkeleton(text, sql::PatternOf(skeleton), matched, unescaped)) {
     EXPECT_EQ(matched.size(), 1u) << "a text that does not match gains no literals";
+    EXPECT_EQ(unescaped, "kept");
     return;
   }
   ASSERT_TRUE(lexes) << text;
@@ -228,12 +230,26 @@ TEST(Skeletons, AreFoundWithoutTheLexerOnlyWhereTheLexerWouldFindThem) {
   std::string skeleton;
   std::vector<sql::Token> literals;
   ASSERT_TRUE(sql::LexSkeleton("UPDATE t SET a='x', b=1 WHERE c=2", skeleton, literals));
-  literals.clear();
-  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a=N'it''s', b=22.5 WHERE c=7", sql::PatternOf(skeleton), literals));
-  ASSERT_EQ(literals.size(), 3u);
-  EXPECT_EQ(literals[0].text, "it's");
-  EXPECT_EQ(literals[1].text, "22.5");
-  EXPECT_FALSE(sql::MatchSkeleton("UPDATE t SET a='x', b=1 WHERE c=0x0A", sql::PatternOf(skeleton), literals)) << "a binary for a number";
+  std::vector<sql::LiteralView> matched;
+  std::string unescaped;
+  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a=N'it''s', b=22.5 WHERE c=7", sql::PatternOf(skeleton), matched, unescaped));
+  ASSERT_EQ(matched.size(), 3u);
+  EXPECT_EQ(matched[0].text, "it's");
+  EXPECT_EQ(matched[1].text, "22.5");
+  EXPECT_FALSE(sql::MatchSkeleton("UPDATE t SET a='x', b=1 WHERE c=0x0A", sql::PatternOf(skeleton), matched, unescaped))
+      << "a binary for a number";
+  // Every string with doubled quotes of one text is undone where the views of the others stay valid.
+  matched.clear();
+  unescaped.clear();
+  skeleton.clear();
+  ASSERT_TRUE(sql::LexSkeleton("UPDATE t SET a='x', b='y' WHERE c='z'", skeleton, literals));
+  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a='a''1', b='plain' WHERE c='it''s'''", sql::PatternOf(skeleton), matched,
+                                 unescaped));
+  ASSERT_EQ(matched.size(), 3u);
+  EXPECT_EQ(matched[0].text, "a'1");
+  EXPECT_EQ(matched[1].text, "plain");
+  EXPECT_EQ(matched[2].text, "it's'");
+
 }
 
 // Two texts of one skeleton lex alike but for the values of their literals (a number with an exponent
