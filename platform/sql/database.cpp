@@ -534,12 +534,16 @@ bool CannotChangeSchema(const char* sql) {
       break;
     }
   }
-  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto letter = [&](char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; };
   std::size_t length = 0;
   while (letter(at[length])) ++length;
   if (length != 6) return false;
-  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"})
-    if (sqlite3_strnicmp(at, plain, 6) == 0) return true;
+  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+    std::size_t k = 0;
+    while (k < 6 && upper(at[k]) == plain[k]) ++k;
+    if (k == 6) return true;
+  }
   return false;
 }
 

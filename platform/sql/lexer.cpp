@@ -150,7 +150,7 @@ class Lexer {
         if (!stringHere(literal.text, unescaped)) return false;
       } else {
         const std::size_t start = i_;
-        if (advance() != piece.kind) return false;
+        if (numberKindHere() != piece.kind) return false;
         const std::size_t skipped = piece.kind == TokenKind::Binary ? 2 : 0;  // the 0x
         literal.text = s_.substr(start + skipped, i_ - start - skipped);
         if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
@@ -161,6 +161,15 @@ class Lexer {
   }
 
  private:
+  // The binary or number literal at i_, moved over, as advance() reads one; Symbol, with nothing moved
+  // over, where neither stands here.
+  TokenKind numberKindHere() {
+    const char c = s_[i_];
+    if (c == '0' && i_ + 1 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) return advance();
+    if (isDigit(c) || (c == '.' && i_ + 1 < s_.size() && isDigit(s_[i_ + 1]))) return number();
+    return TokenKind::Symbol;
+  }
+
   // A string literal at i_ ('...' or N'...'), moved over: its text viewed between the quotes, or, where
   // it holds a doubled quote, undone into unescaped. False where no string stands here, or it holds the
   // skeleton's own marks (LexSkeleton refuses such a text); raises where it is not closed, as the lexer does.
