@@ -45,18 +45,22 @@ std::string NextValue(std::string& text) {
   return std::string(Trim(value));
 }
 
+// Every gated field of every record compares the service pack: the parts are read where they stand.
 std::optional<std::array<int, 4>> parseVersion(std::string_view text) {
-  std::vector<std::string> parts = Split(text, ".");
-  if (parts.empty() || parts.size() > 4) return std::nullopt;
   std::array<int, 4> version{};
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string_view part = Trim(parts[i]);
-    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string_view::npos)
+  for (std::size_t count = 0;; ++count) {
+    const std::size_t dot = text.find('.');
+    std::string_view part = Trim(text.substr(0, dot));
+    if (count == version.size() || part.empty() || part.size() > 5 ||
+        part.find_first_not_of("0123456789") != std::string_view::npos)
       return std::nullopt;
-    version[i] = std::stoi(std::string(part));
-    if (version[i] > 32767) return std::nullopt;
+    int value = 0;
+    for (char digit : part) value = value * 10 + (digit - '0');
+    if (value > 32767) return std::nullopt;
+    version[count] = value;
+    if (dot == std::string_view::npos) return version;
+    text.remove_prefix(dot + 1);
   }
-  return version;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ class clsItem : public AutomationObject, public ItemEngineAccess {
   std::string m_strSQL;
   std::shared_ptr<TrzRecords> m_vector;
   std::int32_t m_lItemID = 0;
-  // Whether the detail table has a column ("t_Department.FNumber"), asked once per ImportVector.
+  // Whether the detail table has a column ("FNumber"), asked once per ImportVector.
   std::map<std::string, bool, NoCaseLess> m_detailColumns;
   // The conflict state: it lasts as long as the engine (a holder makes one engine per call).
   modFunction::ConflictState m_conflict;

@@ -236,13 +236,14 @@ void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const st
 }
 
 bool clsItem::TableHasColumn(const char* column) {
-  // The detail table does not change while records are imported: each column is asked for once.
-  const std::string key = TableName + "." + column;
-  auto known = m_detailColumns.find(key);
+  // The detail table does not change while records are imported: each column is asked for once. The
+  // answers are those of the table of the vector being imported (ImportVector forgets them), so the
+  // column's name alone finds one, without a key made for every record.
+  auto known = m_detailColumns.find(std::string_view(column));
   if (known != m_detailColumns.end()) return known->second;
   const bool has = !modFunction::IsEOF(Query("SELECT name FROM syscolumns WHERE id=(SELECT id FROM sysobjects WHERE name=" +
                                              Quoted(TableName) + ") AND name=" + Quoted(column)));
-  m_detailColumns.emplace(key, has);
+  m_detailColumns.emplace(column, has);
   return has;
 }
 

@@ -89,10 +89,7 @@ std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view 
 }
 
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL) {
-  if (sql::Connection* own = ownConnection(oConn)) {
-    own->Execute(std::string(strSQL));
-    return;
-  }
+  if (sql::Connection* own = ownConnection(oConn)) return own->Run(strSQL);
   std::vector<Variant> args{Variant(strSQL)};
   oConn->Call("Execute", args);
 }

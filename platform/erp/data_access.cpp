@@ -8,8 +8,10 @@
 namespace quillane::erp {
 namespace {
 
-void require(bool holds, const std::string& what) {
-  if (!holds) throw AutomationError(static_cast<std::int32_t>(VbError::InvalidProcedureCall), kDataAccessProgID, what);
+// The message is made only for a call that fails: the engine calls the component for every record.
+template <class Message>
+void require(bool holds, const Message& what) {
+  if (!holds) throw AutomationError(static_cast<std::int32_t>(VbError::InvalidProcedureCall), kDataAccessProgID, what());
 }
 
 // The kinds of records the component keeps companion data for, and the types it knows of each.
@@ -23,10 +25,11 @@ bool keepsCompanionData(std::int16_t iKind, std::int32_t lType) {
 
 // The arguments every call shares: whose account set, and which record.
 void requireRecord(const std::string& strPropsString, std::int16_t iKind, std::int32_t lType, std::int32_t lID) {
-  require(InStr(1, strPropsString, "ConnectString", true) != 0, "The props string names no ConnectString");
-  require(keepsCompanionData(iKind, lType), (iKind == kItemKind ? "Item class " : "Object type ") +
-                                                std::to_string(lType) + " keeps no companion data");
-  require(lID > 0, "Record " + std::to_string(lID) + " is no stored record");
+  require(InStr(1, strPropsString, "ConnectString", true) != 0, [] { return "The props string names no ConnectString"; });
+  require(keepsCompanionData(iKind, lType), [&] {
+    return (iKind == kItemKind ? "Item class " : "Object type ") + std::to_string(lType) + " keeps no companion data";
+  });
+  require(lID > 0, [&] { return "Record " + std::to_string(lID) + " is no stored record"; });
 }
 
 // The parent in the extra record of a new record: ParentID for items and most objects, FParentID for
@@ -44,15 +47,15 @@ bool holdsParent(const ObjectRef& oExtra) {
 bool DataAccess::CreateData(std::string& strPropsString, std::int16_t, std::int16_t iKind, std::int32_t& lType,
                             std::int32_t& lID, std::int32_t& lIsDetail, ObjectRef& oExtra) {
   requireRecord(strPropsString, iKind, lType, lID);
-  require(lIsDetail >= -1 && lIsDetail <= 1, "The detail flag " + std::to_string(lIsDetail) + " is no flag");
-  require(holdsParent(oExtra), "The extra record holds no ParentID");
+  require(lIsDetail >= -1 && lIsDetail <= 1, [&] { return "The detail flag " + std::to_string(lIsDetail) + " is no flag"; });
+  require(holdsParent(oExtra), [] { return "The extra record holds no ParentID"; });
   return true;
 }
 
 bool DataAccess::UpdateData(std::string& strPropsString, std::int16_t iKind, std::int32_t& lType, std::int32_t& lID,
                             std::int32_t& lParentID) {
   requireRecord(strPropsString, iKind, lType, lID);
-  require(lParentID >= 0, "The parent " + std::to_string(lParentID) + " is no item");
+  require(lParentID >= 0, [&] { return "The parent " + std::to_string(lParentID) + " is no item"; });
   return true;
 }
 

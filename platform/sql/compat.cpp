@@ -127,7 +127,8 @@ StatementCache::KnownText learn(Database& db, std::span<const Token> tokens,
   return known;
 }
 
-bool fits(const StatementCache::KnownText& known, std::span<const Token> literals) {
+template <class Literal>
+bool fits(const StatementCache::KnownText& known, std::span<const Literal> literals) {
   if (known.shapeKey.empty() || literals.size() != known.parameterOf.size()) return false;
   for (std::size_t k = 0; k < literals.size(); ++k)
     if (known.parameterOf[k] == 0 && literals[k].text != known.keptText[k]) return false;
@@ -137,13 +138,15 @@ bool fits(const StatementCache::KnownText& known, std::span<const Token> literal
 // A text of a known skeleton run as the whole road would run it: outside a held read when it writes,
 // on the statement cached for its shape. False, with nothing run, when it must take the whole road (a
 // write outside a transaction takes a savepoint there; the shape may have been dropped).
-bool runKnown(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
+template <class Literal>
+bool runKnown(Database& db, const StatementCache::KnownText& known, std::span<const Literal> literals,
               std::optional<Rowset>& rows, std::size_t rowLimit) {
+  if (!fits(known, literals)) return false;
   if (known.writes) db.endHeldRead();
   else db.beginHeldRead();
   if (known.writes && !db.inTransaction()) return false;
   if (known.writes) db.prepareWrite();
-  return RunCachedShape(db, known.shapeKey, literals, known.parameterOf, rows, rowLimit);
+  return RunCachedShape(db, known, literals, rows, rowLimit);
 }
 
 }  // namespace
@@ -166,15 +169,17 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
   // known skips the lexer, the batch parser and the shaping.
   StatementCache& cache = db.statements();
   StatementCache::Scratch scratch = cache.takeScratch();
-  std::string& skeleton = scratch.skeleton;
-  const bool hasSkeleton = cache.capacity() > 0 && cache.skeletonOf(tsql, skeleton, scratch.literals);
-  if (hasSkeleton) {
+  StatementCache::Seen* seen = cache.capacity() > 0 ? cache.skeletonOf(tsql, scratch) : nullptr;
+  if (seen) {
     std::optional<Rowset> rows;
-    if (RunKnownText(db, skeleton, scratch.literals, rows)) {
+    const StatementCache::KnownText* known = cache.knownOf(*seen);
+    if (known && runKnown(db, *known, std::span<const LiteralView>(scratch.literals), rows, static_cast<std::size_t>(-1))) {
       cache.giveBack(std::move(scratch));
       return rows;
     }
   }
+  // What the whole road learns is kept under the skeleton, which the statements run on it may drop.
+  std::string skeleton = seen ? seen->pattern.skeleton : std::string();
   const std::vector<Token> tokens = Lex(tsql);
   std::vector<BatchStatement> statements = ParseBatch(tokens);
   const bool writes = MayWrite(statements);
@@ -187,7 +192,7 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
   if (statements.size() == 1 && IsPlainStatement(statements[0]) && (!writes || db.inTransaction())) {
     if (writes) db.prepareWrite();
     std::optional<Rowset> rows = BatchRunner(db).run(statements);
-    if (hasSkeleton) cache.addText(std::move(skeleton), learn(db, tokens, statements, writes));
+    if (seen) cache.addText(std::move(skeleton), learn(db, tokens, statements, writes));
     return rows;
   }
   const bool ownTransaction = !db.inTransaction();
@@ -196,7 +201,7 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
     if (writes) db.prepareWrite();
     std::optional<Rowset> rows = BatchRunner(db).run(statements);
     db.execScript("RELEASE quillane_batch");
-    if (hasSkeleton) cache.addText(std::move(skeleton), learn(db, tokens, statements, writes));
+    if (seen) cache.addText(std::move(skeleton), learn(db, tokens, statements, writes));
     return rows;
   } catch (...) {
     // A batch that began the transaction rolls all of it back: releasing the savepoint would commit,

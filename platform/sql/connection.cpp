@@ -124,6 +124,8 @@ std::shared_ptr<Recordset> Connection::GetAnyRecordSet(const std::string& strSQL
 
 std::shared_ptr<Recordset> Connection::Execute(const std::string& strSQL) { return run(strSQL); }
 
+void Connection::Run(std::string_view sql) { RunBatch(database(), sql); }
+
 void Connection::HoldReads() { database().holdReads(); }
 
 void Connection::OpenToRead() { open(Database::Mode::ReadExisting); }

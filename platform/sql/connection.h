@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/automation/object.h"
 #include "platform/sql/database.h"
@@ -45,6 +46,8 @@ class Connection : public AutomationObject {
   std::shared_ptr<Recordset> GetAnyRecordSet(const std::string& strSQL);
   // Runs DML, DDL and batches; a query gives its recordset as GetAnyRecordSet does.
   std::shared_ptr<Recordset> Execute(const std::string& strSQL);
+  // Runs a batch as Execute does, for a C++ caller that has no use for rows. Not a late-bound member.
+  void Run(std::string_view sql);
 
   // One transaction at a time. CommitTrans or RollbackTrans without one raises "No transaction is
   // active." and changes nothing, so a caller that resumes past the error goes on safely.

@@ -174,11 +174,8 @@ void Statement::bindText(int index, std::string_view text) {
   sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-void Statement::bindTextInPlace(int index, const std::string& text) {
-  // A text handed over with its terminator is neither copied when bound nor when a function asks for it
-  // as a C string; one with a NUL inside would end there, and is copied with its length instead.
-  if (text.find('\0') != std::string::npos) return bindText(index, text);
-  sqlite3_bind_text(stmt_, index, text.c_str(), -1, SQLITE_STATIC);
+void Statement::bindTextInPlace(int index, std::string_view text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 void Statement::bindBlob(int index, std::span<const std::uint8_t> bytes) {
@@ -379,11 +376,10 @@ void Database::open(const std::string& uri, int flags) {
 }
 
 int Database::schemaVersion() {
-  const Rowset version = runKept("PRAGMA schema_version");
-  return version.rows.empty() ? -1 : CLng(version.rows[0][0]);
+  return static_cast<int>(runKept("PRAGMA schema_version").value_or(-1));
 }
 
-Rowset Database::runKept(std::string_view sql) {
+std::optional<std::int64_t> Database::runKept(std::string_view sql) {
   auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptStatement& k) { return k.sql == sql; });
   if (kept == kept_.end()) kept = kept_.insert(kept_.end(), {std::string(sql), std::make_unique<Statement>(*this, sql)});
   Statement& statement = *kept->statement;
@@ -391,7 +387,11 @@ Rowset Database::runKept(std::string_view sql) {
     Statement& statement;
     ~ResetAfter() { statement.reset(); }
   } resetAfter{statement};
-  return statement.readAll();
+  if (!statement.step()) return std::nullopt;
+  const std::int64_t first = statement.integerAt(0);
+  while (statement.step()) {
+  }
+  return first;
 }
 
 std::optional<Database::FileIdentity> Database::identityOf(const std::string& path) {
@@ -516,28 +516,32 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 
 void Database::raise(int rc) const { throw EngineError(db_, rc); }
 
-bool CannotChangeSchema(std::string_view sql) {
-  std::size_t at = 0;
+bool CannotChangeSchema(const char* sql) {
+  const char* at = sql;
   // Past blanks and comments to the first word.
-  while (at < sql.size()) {
-    if (std::isspace(static_cast<unsigned char>(sql[at]))) {
+  while (*at) {
+    if (*at == ' ' || (*at >= '\t' && *at <= '\r')) {
       ++at;
-    } else if (sql.substr(at, 2) == "--") {
-      at = sql.find('\n', at);
-    } else if (sql.substr(at, 2) == "/*") {
-      at = sql.find("*/", at + 2);
-      if (at != std::string_view::npos) at += 2;
+    } else if (at[0] == '-' && at[1] == '-') {
+      while (*at && *at != '\n') ++at;
+    } else if (at[0] == '/' && at[1] == '*') {
+      const char* close = std::strstr(at + 2, "*/");
+      if (!close) return false;
+      at = close + 2;
     } else {
       break;
     }
   }
-  if (at >= sql.size()) return false;
-  std::size_t end = at;
-  while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
-  const std::string_view word = sql.substr(at, end - at);
-  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"})
-    if (word.size() == std::strlen(plain) && sqlite3_strnicmp(word.data(), plain, static_cast<int>(word.size())) == 0)
-      return true;
+  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto letter = [&](char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; };
+  std::size_t length = 0;
+  while (letter(at[length])) ++length;
+  if (length != 6) return false;
+  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
+    std::size_t k = 0;
+    while (k < 6 && upper(at[k]) == plain[k]) ++k;
+    if (k == 6) return true;
+  }
   return false;
 }
 

@@ -43,7 +43,7 @@ class Statement {
   void bindText(int index, std::string_view text);
   // Binds the text where it stands, without a copy: it must stay unchanged until the statement is reset
   // with its parameters released (resetAndRelease).
-  void bindTextInPlace(int index, const std::string& text);
+  void bindTextInPlace(int index, std::string_view text);
   void bindBlob(int index, std::span<const std::uint8_t> bytes);
   // Makes the statement ready to run again. Its parameters keep their values: whoever runs a statement
   // again binds every parameter it has (a statement's are its shape's literals, bound each run).
@@ -113,9 +113,9 @@ class Database : public ColumnCatalog {
   Rowset query(std::string_view sql, std::span<const Variant> params = {});
   void run(std::string_view sql, std::span<const Variant> params = {});
   // The same without parameters, for the engine's own statements that every transaction runs (its
-  // begin and commit, what its first write asks): kept prepared until the database closes. The rows it
-  // returns, if any.
-  Rowset runKept(std::string_view sql);
+  // begin and commit, what its first write asks): kept prepared until the database closes. The first
+  // column of the first row it returns, as an integer; nothing when it returns none.
+  std::optional<std::int64_t> runKept(std::string_view sql);
 
   [[noreturn]] void raise(int rc) const;
 
@@ -210,8 +210,9 @@ std::unique_ptr<Database> TakeUpKept(std::unique_ptr<Database>& kept, const std:
 
 // Whether a statement of this SQLite text surely leaves the schema as it is: a SELECT, INSERT, UPDATE
 // or DELETE (a trigger cannot change it either). Anything else may: DDL, a pragma, a rollback to a
-// savepoint, the start of a transaction after which another connection may have changed it.
-bool CannotChangeSchema(std::string_view sql);
+// savepoint, the start of a transaction after which another connection may have changed it. The text
+// ends with a NUL; it is read up to its first word only, since every statement passes here.
+bool CannotChangeSchema(const char* sql);
 
 // A name between double quotes, for SQLite text the engine builds itself.
 std::string QuoteIdentifier(std::string_view name);

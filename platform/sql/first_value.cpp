@@ -26,7 +26,7 @@ bool RunKnownFirstValue(Database& db, const std::string& skeleton, std::span<con
     ~ResetAfterwards() { stmt.resetAndRelease(); }
   } reset{stmt};
   for (std::size_t k = 0; k < literals.size(); ++k)
-    if (known->parameterOf[k] > 0) BindLiteral(stmt, static_cast<int>(known->parameterOf[k]), literals[k]);
+    if (known->parameterOf[k] > 0) BindLiteral(stmt, static_cast<int>(known->parameterOf[k]), ViewOf(literals[k]));
   if (stmt.step()) value = stmt.valueAt(columns, at);
   else value.reset();
   return true;

@@ -135,7 +135,7 @@ class Lexer {
   // literal scanned as the lexer scans one. The lexer starts every token afresh, so equal bytes lex
   // alike; what could differ is only where a literal meets the token before it (a digit or an N after a
   // name would run on into it): that is left to the lexer.
-  bool matches(const SkeletonPattern& pattern, std::vector<Token>& literals) {
+  bool matches(const SkeletonPattern& pattern, std::vector<LiteralView>& literals, std::string& unescaped) {
     // The bytes after the last literal first: they tell most other statements apart at once.
     if (s_.size() < pattern.tail.size() || !s_.ends_with(pattern.tail)) return false;
     for (const SkeletonPattern::Piece& piece : pattern.pieces) {
@@ -145,19 +145,55 @@ class Lexer {
       const char first = s_[i_];
       if (i_ > 0 && (isNameChar(first, true) || first == '.') && (isNameChar(s_[i_ - 1], true) || s_[i_ - 1] == '.'))
         return false;
-      const std::size_t start = i_;
-      if (advance() != piece.kind) return false;
-      Token literal = tokenOf(piece.kind, start);
-      if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
-      // The skeleton's own marks inside a text: LexSkeleton refuses the text.
-      for (char c : literal.text)
-        if (c == '\x01' || c == '\x02') return false;
-      literals.push_back(std::move(literal));
+      LiteralView literal{piece.kind, {}};
+      if (piece.kind == TokenKind::String) {
+        if (!stringHere(literal.text, unescaped)) return false;
+      } else {
+        const std::size_t start = i_;
+        if (numberKindHere() != piece.kind) return false;
+        const std::size_t skipped = piece.kind == TokenKind::Binary ? 2 : 0;  // the 0x
+        literal.text = s_.substr(start + skipped, i_ - start - skipped);
+        if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
+      }
+      literals.push_back(literal);
     }
     return s_.substr(i_) == pattern.tail;
   }
 
  private:
+  // The binary or number literal at i_, moved over, as advance() reads one; Symbol, with nothing moved
+  // over, where neither stands here.
+  TokenKind numberKindHere() {
+    const char c = s_[i_];
+    if (c == '0' && i_ + 1 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) return advance();
+    if (isDigit(c) || (c == '.' && i_ + 1 < s_.size() && isDigit(s_[i_ + 1]))) return number();
+    return TokenKind::Symbol;
+  }
+
+  // A string literal at i_ ('...' or N'...'), moved over: its text viewed between the quotes, or, where
+  // it holds a doubled quote, undone into unescaped. False where no string stands here, or it holds the
+  // skeleton's own marks (LexSkeleton refuses such a text); raises where it is not closed, as the lexer does.
+  bool stringHere(std::string_view& text, std::string& unescaped) {
+    if ((s_[i_] == 'N' || s_[i_] == 'n') && i_ + 1 < s_.size() && s_[i_ + 1] == '\'') ++i_;
+    if (s_[i_] != '\'') return false;
+    const std::size_t open = i_ + 1;
+    const std::size_t close = s_.find('\'', open);
+    if (close != std::string_view::npos && (close + 1 >= s_.size() || s_[close + 1] != '\'')) {
+      i_ = close + 1;
+      text = s_.substr(open, close - open);
+    } else {
+      quoted(TokenKind::String, '\'', "quotation mark");
+      // Views of unescaped stay valid only while it does not grow beyond its room: the first undone
+      // string makes room for every string of the text, any later one that finds none is left to the lexer.
+      if (unescaped.empty()) unescaped.reserve(s_.size());
+      if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
+      const std::size_t at = unescaped.size();
+      unescaped += quoted_;
+      text = std::string_view(unescaped).substr(at);
+    }
+    return std::memchr(text.data(), '\x01', text.size()) == nullptr && std::memchr(text.data(), '\x02', text.size()) == nullptr;
+  }
+
   bool skipBlanksAndComments() {
     bool skipped = false;
     while (i_ < s_.size()) {
@@ -379,15 +415,19 @@ SkeletonPattern PatternOf(std::string skeleton) {
   return pattern;
 }
 
-bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<Token>& literals) {
-  const std::size_t before = literals.size();
+bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
+                   std::string& unescaped) {
+  const std::size_t before = literals.size(), undone = unescaped.size();
   bool same = false;
   try {
-    same = Lexer(text, {}).matches(pattern, literals);
+    same = Lexer(text, {}).matches(pattern, literals, unescaped);
   } catch (const AutomationError&) {
     // an unclosed literal: the lexer says so
   }
-  if (!same) literals.resize(before);
+  if (!same) {
+    literals.resize(before);
+    unescaped.resize(undone);
+  }
   return same;
 }
 

@@ -99,12 +99,23 @@ struct SkeletonPattern {
 };
 SkeletonPattern PatternOf(std::string skeleton);
 
+// A literal of a text as the statement runner binds it: its kind and its text as Lex gives it (a string's
+// without its quotes and with doubled quotes undone, a binary's hexadecimal digits), viewed where it
+// stands rather than copied: the library's statements carry dozens of values each.
+struct LiteralView {
+  TokenKind kind;
+  std::string_view text;
+};
+inline LiteralView ViewOf(const Token& t) { return {t.kind, t.text}; }
+
 // Whether the text has the skeleton another text gave LexSkeleton, found without lexing it again: the
 // bytes between the literals are the skeleton's, and each literal stands where the skeleton has one, is
 // of its kind and ends where the lexer would end it. True only where LexSkeleton would give the text
-// that skeleton; the literals then appended as it gives them. False (literals left as they are) where
-// it cannot tell: the text is then lexed.
-bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<Token>& literals);
+// that skeleton; the literals then appended as it gives them, viewed in the text, or in unescaped for a
+// string whose quotes are doubled (so unescaped must not change while they are used). False (literals
+// and unescaped left as they are) where it cannot tell: the text is then lexed.
+bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
+                   std::string& unescaped);
 
 // SQLite text of the tokens, with a blank wherever the source had one or two tokens would run together.
 std::string Render(std::span<const Token> tokens);

@@ -46,7 +46,7 @@ bool isStoredDateText(SqlType type, std::string_view s) {
 // the column's scale and no more whole digits than it holds, and at most 15 digits in all, so that it
 // is stored as the INTEGER or REAL it is bound as (the column's numeric affinity makes a whole REAL an
 // INTEGER, as the store function does), not as the text of its digits.
-bool isExactFit(const ColumnType& type, const Token& t) {
+bool isExactFit(const ColumnType& type, const LiteralView& t) {
   if (t.kind == TokenKind::String ? !isIntegerText(t.text) : t.kind != TokenKind::Number) return false;
   std::string_view number = t.text;
   if (number.starts_with('-')) number.remove_prefix(1);
@@ -68,7 +68,7 @@ bool isExactFit(const ColumnType& type, const Token& t) {
 
 // Whether an integer literal, or a text written as an integer, is one bindLiteral binds as an integer
 // the column's type holds as it is.
-bool isIntegerFit(SqlType type, const Token& t) {
+bool isIntegerFit(SqlType type, const LiteralView& t) {
   if (t.kind == TokenKind::String ? !isIntegerText(t.text) : t.kind != TokenKind::Number) return false;
   std::int64_t integer = 0;
   const char* end = t.text.data() + t.text.size();
@@ -99,7 +99,7 @@ bool MayWritePlain(SqlType type) {
   }
 }
 
-bool StoresAsBound(const ColumnType& type, const Token& t) {
+bool StoresAsBound(const ColumnType& type, const LiteralView& t) {
   switch (type.sqlType) {
     case SqlType::Char:
       return t.kind == TokenKind::String &&

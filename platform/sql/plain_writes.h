@@ -29,6 +29,6 @@ bool MayWritePlain(SqlType type);
 //   decimal, money         a number without exponent, or a text written as an integer, with no more
 //                          decimals than the scale and no more whole digits than the type holds, and
 //                          at most 15 digits in all (kept as the INTEGER or REAL it is bound as)
-bool StoresAsBound(const ColumnType& type, const Token& literal);
+bool StoresAsBound(const ColumnType& type, const LiteralView& literal);
 
 }  // namespace quillane::sql

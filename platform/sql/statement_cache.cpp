@@ -16,13 +16,14 @@ StatementCache::StatementCache(std::size_t capacity) : capacity_(capacity) {}
 void StatementCache::setCapacity(std::size_t capacity) {
   capacity_ = capacity;
   dropBeyond(capacity);
-  if (capacity == 0) texts_.clear(), skeletons_.clear();
+  if (capacity == 0) texts_.clear(), ++textsAt_, skeletons_.clear();
 }
 
 void StatementCache::dropBeyond(std::size_t count) {
   while (entries_.size() > count) {
     index_.erase(entries_.back().first);
     entries_.pop_back();
+    erased();
   }
 }
 
@@ -31,6 +32,17 @@ StatementCache::Entry* StatementCache::find(const std::string& key) {
   if (found == index_.end()) return nullptr;
   entries_.splice(entries_.begin(), entries_, found->second);
   return &found->second->second;
+}
+
+StatementCache::Entry* StatementCache::entryOf(const KnownText& known) {
+  if (known.entryFoundAt_ != droppedAt_) {
+    auto found = index_.find(known.shapeKey);
+    if (found == index_.end()) return nullptr;
+    known.entry_ = found->second;
+    known.entryFoundAt_ = droppedAt_;
+  }
+  entries_.splice(entries_.begin(), entries_, known.entry_);
+  return &known.entry_->second;
 }
 
 StatementCache::Entry& StatementCache::add(std::string key, Entry entry) {
@@ -45,6 +57,7 @@ void StatementCache::forgetWrites() {
     if (it->second.writes) {
       index_.erase(it->first);
       it = entries_.erase(it);
+      erased();
     } else {
       ++it;
     }
@@ -54,7 +67,9 @@ void StatementCache::forgetWrites() {
 void StatementCache::clear() {
   index_.clear();
   entries_.clear();
+  erased();
   texts_.clear();
+  ++textsAt_;
   skeletons_.clear();
 }
 
@@ -63,38 +78,55 @@ const StatementCache::KnownText* StatementCache::findText(const std::string& ske
   return found == texts_.end() ? nullptr : &found->second;
 }
 
+const StatementCache::KnownText* StatementCache::knownOf(Seen& seen) const {
+  if (seen.knownFoundAt != textsAt_) {
+    seen.known = findText(seen.pattern.skeleton);
+    seen.knownFoundAt = textsAt_;
+  }
+  return seen.known;
+}
+
 void StatementCache::addText(std::string skeleton, KnownText known) {
   if (capacity_ == 0) return;
   if (texts_.size() >= 4 * capacity_) texts_.clear();
   texts_.insert_or_assign(std::move(skeleton), std::move(known));
+  ++textsAt_;
 }
 
-bool StatementCache::skeletonOf(std::string_view text, std::string& skeleton, std::vector<Token>& literals) {
+StatementCache::Seen* StatementCache::skeletonOf(std::string_view text, Scratch& scratch) {
   // The first bytes tell the statements of the library apart before any value stands in them; a text
   // whose values begin sooner only finds nothing here. Texts whose first bytes hash alike share a list.
   constexpr std::size_t kPrefix = 24, kSkeletonsPerPrefix = 4;
   const std::size_t prefix = std::hash<std::string_view>()(text.substr(0, kPrefix));
-  std::vector<SkeletonPattern>& seen = skeletons_[prefix];
+  std::vector<Seen>& seen = skeletons_[prefix];
   for (std::size_t k = 0; k < seen.size(); ++k) {
-    if (!MatchSkeleton(text, seen[k], literals)) continue;
+    if (!MatchSkeleton(text, seen[k].pattern, scratch.literals, scratch.unescaped)) continue;
     std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    skeleton.assign(seen.front().skeleton);
-    return true;
+    return &seen.front();
   }
-  if (!LexSkeleton(text, skeleton, literals)) return false;
+  std::string skeleton;
+  if (!LexSkeleton(text, skeleton, scratch.lexed)) return nullptr;
+  for (const Token& literal : scratch.lexed) scratch.literals.push_back(ViewOf(literal));
+  // A text the matching leaves to the lexer (a second string with doubled quotes) has a skeleton seen before.
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    if (seen[k].pattern.skeleton != skeleton) continue;
+    std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    return &seen.front();
+  }
   if (seen.size() == kSkeletonsPerPrefix) seen.pop_back();
-  seen.insert(seen.begin(), PatternOf(skeleton));
+  seen.insert(seen.begin(), Seen{PatternOf(std::move(skeleton))});
   if (skeletons_.size() > 4 * std::max<std::size_t>(capacity_, 1)) {
-    std::vector<SkeletonPattern> kept = std::move(seen);
+    std::vector<Seen> kept = std::move(seen);
     skeletons_.clear();
-    skeletons_.emplace(prefix, std::move(kept));
+    return &skeletons_.emplace(prefix, std::move(kept)).first->second.front();
   }
-  return true;
+  return &seen.front();
 }
 
 void StatementCache::giveBack(Scratch scratch) {
-  scratch.skeleton.clear();
   scratch.literals.clear();
+  scratch.unescaped.clear();
+  scratch.lexed.clear();
   scratch_ = std::move(scratch);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -41,6 +42,10 @@ class StatementCache {
     std::vector<Token> withParameters;
   };
 
+ private:
+  using Entries = std::list<std::pair<std::string, Entry>>;  // most recently used first
+
+ public:
   // What a batch text of one skeleton (LexSkeleton) was found to be when it first ran: one statement whose
   // shape is kept here, and for each of its literals in order the parameter it is bound to (1, 2...), or
   // 0 where the literal is part of the shape, so that a text of that skeleton runs without being lexed,
@@ -50,6 +55,30 @@ class StatementCache {
     bool writes = false;                   // the statement may change the database
     std::vector<std::size_t> parameterOf;  // per literal
     std::vector<std::string> keptText;     // per literal: its text where it is part of the shape
+
+   private:
+    friend class StatementCache;
+    // The entry of the shape as entryOf last found it, while no entry was dropped since.
+    mutable Entries::iterator entry_;
+    mutable std::uint64_t entryFoundAt_ = 0;
+  };
+
+  // A skeleton of the texts run lately (skeletonOf), with what is known of its texts as last looked up,
+  // while no text was learnt or forgotten since.
+  struct Seen {
+    SkeletonPattern pattern;
+    const KnownText* known = nullptr;
+    std::uint64_t knownFoundAt = 0;
+  };
+
+  // Room for the literals of a text being run (RunBatch), taken and given back, so that each of the
+  // library's statements does not allocate its own: the literals as skeletonOf found them, viewed in
+  // the text, in unescaped (strings with doubled quotes) or in lexed (a text lexed whole). A batch run
+  // within another's finds none left and makes its own.
+  struct Scratch {
+    std::vector<LiteralView> literals;
+    std::string unescaped;
+    std::vector<Token> lexed;
   };
 
   // A capacity of 0 keeps nothing: every statement is rewritten and compiled each time it runs.
@@ -64,6 +93,8 @@ class StatementCache {
 
   // The entry of the shape, now the most recently used; null when there is none.
   Entry* find(const std::string& key);
+  // The same for the shape of a known text, found again only after an entry was dropped.
+  Entry* entryOf(const KnownText& known);
   // Keeps the entry of a shape that find did not know.
   Entry& add(std::string key, Entry entry);
   // Drops the statements that write: the declared types in their text may no longer hold.
@@ -74,35 +105,34 @@ class StatementCache {
   // statements (a text names its shape, which may have been dropped since: the text then takes the
   // whole road and is learnt again).
   const KnownText* findText(const std::string& skeleton) const;
+  // The same for a skeleton of skeletonOf, looked up again only after a text was learnt or forgotten.
+  const KnownText* knownOf(Seen& seen) const;
   void addText(std::string skeleton, KnownText known);
 
-  // The skeleton of a text and its literals, as LexSkeleton gives them: found among the skeletons of the
-  // texts run lately that begin as it does (MatchSkeleton), else lexed and kept for the texts to come.
-  // The library sends each of its statements again and again with other values, and lexing one costs
-  // more than the rest of its way to the prepared statement.
-  bool skeletonOf(std::string_view text, std::string& skeleton, std::vector<Token>& literals);
+  // The skeleton of a text, with the text's literals as LexSkeleton gives them put in scratch: found
+  // among the skeletons of the texts run lately that begin as it does (MatchSkeleton), else lexed and
+  // kept for the texts to come. Null where the lexer refuses the text. Valid until the cache is next
+  // used. The library sends each of its statements again and again with other values, and lexing one
+  // costs more than the rest of its way to the prepared statement.
+  Seen* skeletonOf(std::string_view text, Scratch& scratch);
 
-  // Room for the skeleton and literals of a text being run (RunBatch), taken empty and given back
-  // emptied, so that each of the library's statements does not allocate its own. A batch run within
-  // another's finds none left and makes its own.
-  struct Scratch {
-    std::string skeleton;
-    std::vector<Token> literals;
-  };
   Scratch takeScratch() { return std::move(scratch_); }
+  // Takes the scratch back, emptied.
   void giveBack(Scratch scratch);
 
  private:
   void dropBeyond(std::size_t count);
+  void erased() { ++droppedAt_; }
 
-  using Entries = std::list<std::pair<std::string, Entry>>;  // most recently used first
   std::size_t capacity_;
   Entries entries_;
   std::unordered_map<std::string_view, Entries::iterator> index_;  // the keys are those of entries_
+  std::uint64_t droppedAt_ = 1;  // moves whenever an entry is dropped
   std::unordered_map<std::string, KnownText> texts_;
+  std::uint64_t textsAt_ = 1;  // moves whenever a text is learnt or texts are forgotten
   // The skeletons of the texts run lately, by a hash of the first bytes of the text, the last one
   // matched first.
-  std::unordered_map<std::size_t, std::vector<SkeletonPattern>> skeletons_;
+  std::unordered_map<std::size_t, std::vector<Seen>> skeletons_;
   Scratch scratch_;
 };
 

@@ -20,23 +20,23 @@ namespace {
 // read from the literal: integers that fit 64 bits as integers, other numbers as reals. An exact
 // number (no exponent) with more digits than a real keeps is bound as its text: the store function,
 // handed the parameter as the literal's digits too (column_writes.h), keeps every one. Texts are bound
-// in place: the literals outlive the run, and the statement lets go of them when it is reset.
-void bindLiteral(Statement& stmt, int index, const Token& t) {
+// where they stand: the literals outlive the run, and the statement lets go of them when it is reset.
+void bindLiteral(Statement& stmt, int index, const LiteralView& t) {
   if (t.kind == TokenKind::String) return stmt.bindTextInPlace(index, t.text);
   if (t.kind == TokenKind::Binary) return stmt.bindBlob(index, BinaryLiteralBytes(t.text));
   std::int64_t integer = 0;
   const char* end = t.text.data() + t.text.size();
-  if (t.text.find_first_of(".eE") == std::string::npos) {
+  if (t.text.find_first_of(".eE") == std::string_view::npos) {
     auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
     if (ec == std::errc() && stop == end) return stmt.bindInteger(index, integer);
   }
   if (ExactBeyondDouble(t.text)) return stmt.bindTextInPlace(index, t.text);
-  stmt.bindReal(index, std::strtod(t.text.c_str(), nullptr));
+  stmt.bindReal(index, std::strtod(std::string(t.text).c_str(), nullptr));
 }
 
 // Whether the literal bound to ?p leaves the plain statement of the entry storing what the wrapped one
 // stores: it is no plain write, or it fits its column as bound.
-bool keepsPlain(const StatementCache::Entry& entry, std::size_t p, const Token& literal) {
+bool keepsPlain(const StatementCache::Entry& entry, std::size_t p, const LiteralView& literal) {
   return p >= entry.plainTypes.size() || entry.plainTypes[p].sqlType == SqlType::Unknown ||
          StoresAsBound(entry.plainTypes[p], literal);
 }
@@ -124,18 +124,18 @@ template <class EachLiteral>
 bool runEntry(Database& db, StatementCache::Entry& entry, const EachLiteral& eachLiteral, std::optional<Rowset>& rows,
               std::size_t rowLimit) {
   bool fits = entry.plain != nullptr;
-  if (fits) eachLiteral([&](std::size_t p, const Token& literal) { fits = fits && keepsPlain(entry, p, literal); });
+  if (fits) eachLiteral([&](std::size_t p, const LiteralView& literal) { fits = fits && keepsPlain(entry, p, literal); });
   Statement* chosen = statementFor(db, entry, fits);
   if (!chosen) return false;
   ResetAfterwards reset{*chosen};
-  eachLiteral([&](std::size_t p, const Token& literal) { bindLiteral(*chosen, static_cast<int>(p), literal); });
+  eachLiteral([&](std::size_t p, const LiteralView& literal) { bindLiteral(*chosen, static_cast<int>(p), literal); });
   rows = rowsOf(*chosen, entry.columns, rowLimit);
   return true;
 }
 
 }  // namespace
 
-void BindLiteral(Statement& stmt, int index, const Token& literal) { bindLiteral(stmt, index, literal); }
+void BindLiteral(Statement& stmt, int index, const LiteralView& literal) { bindLiteral(stmt, index, literal); }
 
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement) {
   StatementCache& cache = db.statements();
@@ -149,21 +149,36 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
   }
   std::optional<Rowset> rows;
   auto eachLiteral = [&](auto&& use) {
-    for (std::size_t p = 0; p < shape->parameters.size(); ++p) use(p + 1, statement[shape->parameters[p]]);
+    for (std::size_t p = 0; p < shape->parameters.size(); ++p) use(p + 1, ViewOf(statement[shape->parameters[p]]));
   };
   if (!runEntry(db, *entry, eachLiteral, rows, static_cast<std::size_t>(-1))) return runAsWritten(db, statement);
   return rows;
 }
 
-bool RunCachedShape(Database& db, const std::string& shapeKey, std::span<const Token> literals,
-                    std::span<const std::size_t> parameterOf, std::optional<Rowset>& rows, std::size_t rowLimit) {
-  StatementCache::Entry* entry = db.statements().find(shapeKey);
+namespace {
+
+template <class Literal>
+bool runCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const Literal> literals,
+                    std::optional<Rowset>& rows, std::size_t rowLimit) {
+  StatementCache::Entry* entry = db.statements().entryOf(known);
   if (!entry) return false;
   auto eachLiteral = [&](auto&& use) {
     for (std::size_t k = 0; k < literals.size(); ++k)
-      if (parameterOf[k] > 0) use(parameterOf[k], literals[k]);
+      if (known.parameterOf[k] > 0) use(known.parameterOf[k], LiteralView{literals[k].kind, literals[k].text});
   };
   return runEntry(db, *entry, eachLiteral, rows, rowLimit);
+}
+
+}  // namespace
+
+bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const LiteralView> literals,
+                    std::optional<Rowset>& rows, std::size_t rowLimit) {
+  return runCachedShape(db, known, literals, rows, rowLimit);
+}
+
+bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
+                    std::optional<Rowset>& rows, std::size_t rowLimit) {
+  return runCachedShape(db, known, literals, rows, rowLimit);
 }
 
 }  // namespace quillane::sql

@@ -114,10 +114,9 @@ void SetTriggerEnabled(Database& db, std::string_view table, std::string_view tr
 }
 
 void EnableTriggersLeftDisabled(Database& db) {
-  if (db.runKept(std::string("SELECT 1 FROM ") + kPausedTriggerTable + " UNION ALL SELECT 1 FROM " +
-               kDisabledTriggerTable + " LIMIT 1")
-          .rows.empty())
-    return;
+  static const std::string anyLeft = std::string("SELECT 1 FROM ") + kPausedTriggerTable + " UNION ALL SELECT 1 FROM " +
+                                     kDisabledTriggerTable + " LIMIT 1";
+  if (!db.runKept(anyLeft)) return;
   db.execScript(std::string("DELETE FROM ") + kPausedTriggerTable);
   // A trigger made again since, or whose table is gone, only loses its row.
   Rowset left = db.query(std::string("SELECT d.FName, d.FSql, EXISTS (SELECT 1 FROM sqlite_master t WHERE t.type = "

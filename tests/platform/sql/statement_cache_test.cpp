@@ -4,6 +4,8 @@
 // that holds its reads sees one state of the database until it lets go.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/sql/errors.h"
 #include "platform/sql/lexer.h"
 #include "platform/sql/statement_cache.h"
@@ -77,6 +79,56 @@ TEST(StatementCacheBound, KeepsNoMoreThanItsCapacity) {
     db.connection().GetAnyRecordSet(std::string("SELECT ") + column + " FROM t_Item WHERE FItemID = 1");
   EXPECT_EQ(cache.size(), 3u);
   EXPECT_EQ(CStr(db.connection().GetAnyRecordSet("SELECT FNumber FROM t_Item WHERE FItemID = 2")->Value(0)), "02");
+}
+
+// A text run twice is known with its statement; whatever the cache lets go of afterwards (the statement,
+// dropped past the capacity or with the writes after a schema change, or what it knew of texts), the
+// same text with other values runs as its own text runs.
+TEST(StatementCacheBound, AKnownTextRunsAsWrittenAfterTheCacheLetGoOfIt) {
+  auto name = [](sql::Connection& c, int id) {
+    return CStr(c.GetAnyRecordSet("SELECT FName FROM t_Item WHERE FItemID = " + std::to_string(id))->Value(0));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(sql::Connection&)> letGo;
+  };
+  const Case cases[] = {
+      {"the statement dropped past the capacity",
+       [](sql::Connection& c) { c.GetAnyRecordSet("SELECT FNumber FROM t_Item WHERE FItemID = 1"); }},
+      {"the texts forgotten", [](sql::Connection& c) {
+         // Texts that begin alike: the known one keeps its place among the skeletons seen, the texts
+         // learnt since outnumber what is kept of them.
+         for (const char* text : {"SELECT FName FROM t_Item WHERE FNumber = '01'", "SELECT FName FROM t_Item WHERE FName = 'Nut'",
+                                  "SELECT FName FROM t_Item WHERE FDetail = 0 AND FItemID = 1",
+                                  "SELECT FNumber FROM t_Item WHERE FItemID = 2"})
+           c.GetAnyRecordSet(text);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SqlFixture db;
+    sql::Connection& c = db.connection();
+    c.database().statements().setCapacity(1);
+    EXPECT_EQ(name(c, 1), "Bolt");
+    EXPECT_EQ(name(c, 2), "Nut");
+    k.letGo(c);
+    EXPECT_EQ(name(c, 3), "Acme");
+    EXPECT_EQ(name(c, 1), "Bolt");
+  }
+  // The writes forgotten: the schema changed between two transactions that write the same text.
+  SqlFixture db;
+  sql::Connection& c = db.connection();
+  for (int id : {1, 2}) {
+    c.BeginTrans();
+    c.Execute("UPDATE t_Item SET FName = 'Name" + std::to_string(id) + "' WHERE FItemID = " + std::to_string(id));
+    c.CommitTrans();
+  }
+  c.Execute("ALTER TABLE t_Item ADD FLater int");
+  c.BeginTrans();
+  c.Execute("UPDATE t_Item SET FName = 'Name3' WHERE FItemID = 3");
+  c.CommitTrans();
+  EXPECT_EQ(name(c, 2), "Name2");
+  EXPECT_EQ(name(c, 3), "Name3");
 }
 
 // The table is made again with a narrower column after a write to it was prepared: by this connection
@@ -179,11 +231,13 @@ TEST(HeldReads, EndWhenTheConnectionWrites) {
 // A text found to have another text's skeleton without the lexer is one the lexer gives that skeleton,
 // with the same literals.
 void expectMatchesOnlyAsLexed(std::string_view text, const std::string& skeleton) {
-  std::vector<sql::Token> matched{sql::Token{sql::TokenKind::Word, "before"}}, lexed;
-  std::string lexedSkeleton;
+  std::vector<sql::LiteralView> matched{{sql::TokenKind::Word, "before"}};
+  std::vector<sql::Token> lexed;
+  std::string lexedSkeleton, unescaped = "kept";
   const bool lexes = sql::LexSkeleton(text, lexedSkeleton, lexed);
-  if (!sql::MatchSkeleton(text, sql::PatternOf(skeleton), matched)) {
+  if (!sql::MatchSkeleton(text, sql::PatternOf(skeleton), matched, unescaped)) {
     EXPECT_EQ(matched.size(), 1u) << "a text that does not match gains no literals";
+    EXPECT_EQ(unescaped, "kept");
     return;
   }
   ASSERT_TRUE(lexes) << text;
@@ -228,12 +282,26 @@ TEST(Skeletons, AreFoundWithoutTheLexerOnlyWhereTheLexerWouldFindThem) {
   std::string skeleton;
   std::vector<sql::Token> literals;
   ASSERT_TRUE(sql::LexSkeleton("UPDATE t SET a='x', b=1 WHERE c=2", skeleton, literals));
-  literals.clear();
-  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a=N'it''s', b=22.5 WHERE c=7", sql::PatternOf(skeleton), literals));
-  ASSERT_EQ(literals.size(), 3u);
-  EXPECT_EQ(literals[0].text, "it's");
-  EXPECT_EQ(literals[1].text, "22.5");
-  EXPECT_FALSE(sql::MatchSkeleton("UPDATE t SET a='x', b=1 WHERE c=0x0A", sql::PatternOf(skeleton), literals)) << "a binary for a number";
+  std::vector<sql::LiteralView> matched;
+  std::string unescaped;
+  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a=N'it''s', b=22.5 WHERE c=7", sql::PatternOf(skeleton), matched, unescaped));
+  ASSERT_EQ(matched.size(), 3u);
+  EXPECT_EQ(matched[0].text, "it's");
+  EXPECT_EQ(matched[1].text, "22.5");
+  EXPECT_FALSE(sql::MatchSkeleton("UPDATE t SET a='x', b=1 WHERE c=0x0A", sql::PatternOf(skeleton), matched, unescaped))
+      << "a binary for a number";
+  // Every string with doubled quotes of one text is undone where the views of the others stay valid.
+  matched.clear();
+  unescaped.clear();
+  skeleton.clear();
+  ASSERT_TRUE(sql::LexSkeleton("UPDATE t SET a='x', b='y' WHERE c='z'", skeleton, literals));
+  ASSERT_TRUE(sql::MatchSkeleton("UPDATE t SET a='a''1', b='plain' WHERE c='it''s'''", sql::PatternOf(skeleton), matched,
+                                 unescaped));
+  ASSERT_EQ(matched.size(), 3u);
+  EXPECT_EQ(matched[0].text, "a'1");
+  EXPECT_EQ(matched[1].text, "plain");
+  EXPECT_EQ(matched[2].text, "it's'");
+
 }
 
 // Two texts of one skeleton lex alike but for the values of their literals (a number with an exponent
