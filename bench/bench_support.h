@@ -243,9 +243,10 @@ inline void engineImport(const char* progID, const std::string& target, const st
 //   a connection checks that the engine's row-version triggers are in place;
 // - an export packs each page into the library's records before it writes them (every column of the
 //   item row and of the detail row read into variants, the detail's fields found once per call) and writes them
-//   through its schema's check of every value; the raw road reads only the columns the document
-//   carries and writes them straight into a plain string that escapes what XML requires, checking
-//   nothing (the pages are the same bytes: every run compares them);
+//   through its schema's check of every value (a linked record that many records name is written and
+//   checked where it first stands on the page and copied where it stands again); the raw road reads
+//   only the columns the document carries and writes them straight into a plain string that escapes
+//   what XML requires, checking nothing (the pages are the same bytes: every run compares them);
 // - an import reads each document against the XSD file (libxml2's validation in the same pass) into
 //   records by its schema's shape; the raw road gathers each record's texts in one libxml2 SAX pass and
 //   checks nothing;

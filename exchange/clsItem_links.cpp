@@ -1,5 +1,7 @@
 #include "exchange/clsItem_links.h"
 
+#include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -10,7 +12,7 @@
 
 #include "exchange/clsItem_products.h"
 #include "exchange/modFunction_connection.h"
-#include "exchange/modFunction_sql.h"
+#include "exchange/modFunction_text.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/lexer.h"
@@ -159,44 +161,104 @@ const LinkKindRow& rowOf(LinkKind kind) {
 // A text of a record as a statement joins it: Null joins as the empty text.
 std::string textOf(const Variant& value) { return value.isNull() ? std::string() : CStr(value); }
 
-// Each part of a link may be missing, as the schema allows: a missing part reads as the empty text,
-// as a part whose column was Null is packed.
-std::string linkText(const TrzRecord& link, std::string_view key) { return textOf(link.GetValue(key, Variant(""))); }
-std::string linkUUID(const TrzRecord& link) { return linkText(link, "UUID"); }
+// The parts of a link that its lookups compare, found among the link's keys at once and each read the
+// first time a step compares it: a part no step compares is never read, so one that is no text raises
+// only where it would be compared. A part may be missing, as the schema allows: it reads as the empty
+// text, as does a Null, which is how a part whose column was Null is packed.
+class LinkParts {
+ public:
+  enum Part { Number, Name, UUID };
 
-// A lookup's text and the values of its literals in order, as the lexer gives them back from the text.
-struct LookupText {
-  std::string text;
-  std::vector<sql::Token> values;
-
-  void appendValue(std::string value) {
-    text += modFunction::Quoted(value);
-    values.push_back(sql::Token{sql::TokenKind::String, std::move(value)});
+  explicit LinkParts(const TrzRecord& link) {
+    static constexpr std::string_view kKeys[] = {"Number", "Name", "UUID"};
+    for (const auto& [key, value] : link.Entries())
+      for (int part = Number; part <= UUID; ++part)
+        if (key.size() == kKeys[part].size() && !parts_[part].value && SameText(key, kKeys[part]))
+          parts_[part].value = &value;
   }
+
+  std::string_view operator[](Part part) {
+    Read& read = parts_[part];
+    if (!read.done) {
+      if (const std::string* text = read.value ? read.value->tryAs<std::string>() : nullptr) read.text = *text;
+      else if (read.value && !read.value->isNull()) read.text = read.converted = CStr(*read.value);
+      read.done = true;
+    }
+    return read.text;
+  }
+
+ private:
+  struct Read {
+    const Variant* value = nullptr;  // null when the link lacks the part
+    bool done = false;
+    std::string_view text;
+    std::string converted;  // a part that is no text, as CStr writes it
+  };
+  Read parts_[3];
 };
 
-void appendCondition(LookupText& lookup, Step step, const LinkKindRow& row, const TrzRecord& link) {
+// A lookup's text, written into the engine's last statement (where a failing lookup is quoted from),
+// and the values of its literals in order, as the lexer gives them back from the text.
+class LookupText {
+ public:
+  explicit LookupText(std::string& text) : text_(text) {}
+
+  void begin(std::string_view base) {
+    text_.assign(base);
+    count_ = 0;
+  }
+  LookupText& append(std::string_view piece) {
+    text_.append(piece);
+    return *this;
+  }
+  void appendValue(std::string_view value) {
+    text_ += '\'';
+    modFunction::AppendEscapedQuotes(text_, value);
+    text_ += '\'';
+    values_[count_].kind = sql::TokenKind::String;
+    values_[count_++].text.assign(value);
+  }
+
+  const std::string& text() const { return text_; }
+  std::span<const sql::Token> values() const { return {values_, count_}; }
+
+ private:
+  std::string& text_;
+  sql::Token values_[2];
+  std::size_t count_ = 0;
+};
+
+// The condition of a step, its parts read (and so any that cannot be read raising) before the text of
+// the last lookup is overwritten.
+void appendCondition(LookupText& lookup, Step step, const LinkKindRow& row, LinkParts& parts) {
+  using Part = LinkParts::Part;
   switch (step) {
-    case Step::NumberAndName:
-      lookup.text.append(row.numberColumn).append("=");
-      lookup.appendValue(linkText(link, "Number"));
-      lookup.text.append(" AND ").append(row.nameColumn).append("=");
-      lookup.appendValue(linkText(link, "Name"));
+    case Step::NumberAndName: {
+      const std::string_view number = parts[Part::Number], name = parts[Part::Name];
+      lookup.begin(row.importBase);
+      lookup.append(row.numberColumn).append("=").appendValue(number);
+      lookup.append(" AND ").append(row.nameColumn).append("=").appendValue(name);
       return;
-    case Step::Name:
-      lookup.text.append(row.nameColumn).append("=");
-      lookup.appendValue(linkText(link, "Name"));
+    }
+    case Step::Name: {
+      const std::string_view name = parts[Part::Name];
+      lookup.begin(row.importBase);
+      lookup.append(row.nameColumn).append("=").appendValue(name);
       return;
-    case Step::Number:
-      lookup.text.append(row.numberColumn).append("=");
-      lookup.appendValue(linkText(link, "Number"));
+    }
+    case Step::Number: {
+      const std::string_view number = parts[Part::Number];
+      lookup.begin(row.importBase);
+      lookup.append(row.numberColumn).append("=").appendValue(number);
       return;
-    case Step::NameAndNumber:
-      lookup.text.append(row.nameColumn).append("=");
-      lookup.appendValue(linkText(link, "Name"));
-      lookup.text.append(" And ").append(row.numberColumn).append(" = ");
-      lookup.appendValue(linkText(link, "Number"));
+    }
+    case Step::NameAndNumber: {
+      const std::string_view name = parts[Part::Name], number = parts[Part::Number];
+      lookup.begin(row.importBase);
+      lookup.append(row.nameColumn).append("=").appendValue(name);
+      lookup.append(" And ").append(row.numberColumn).append(" = ").appendValue(number);
       return;
+    }
   }
 }
 
@@ -223,10 +285,11 @@ const std::string& skeletonOf(const LinkKindRow& row, int step, const LookupText
   if (known.learnt) return known.skeleton;
   std::string skeleton;
   std::vector<sql::Token> lexed;
-  if (!sql::LexSkeleton(lookup.text, skeleton, lexed)) return kUnknownSkeleton;  // a value the skeleton cannot stand
-  bool same = lexed.size() == lookup.values.size();
+  if (!sql::LexSkeleton(lookup.text(), skeleton, lexed)) return kUnknownSkeleton;  // a value the skeleton cannot stand
+  const std::span<const sql::Token> values = lookup.values();
+  bool same = lexed.size() == values.size();
   for (std::size_t k = 0; same && k < lexed.size(); ++k)
-    same = lexed[k].kind == sql::TokenKind::String && lexed[k].text == lookup.values[k].text;
+    same = lexed[k].kind == sql::TokenKind::String && lexed[k].text == values[k].text;
   known.learnt = true;
   if (same) known.skeleton = std::move(skeleton);
   return known.skeleton;
@@ -234,34 +297,28 @@ const std::string& skeletonOf(const LinkKindRow& row, int step, const LookupText
 
 // Where LexSkeleton refuses a text, so must the lookup: those bytes mark the skeleton's parts.
 bool skeletonStands(const LookupText& lookup) {
-  for (const sql::Token& value : lookup.values)
-    if (value.text.find_first_of("\x01\x02") != std::string::npos) return false;
+  for (const sql::Token& value : lookup.values())
+    if (std::any_of(value.text.begin(), value.text.end(), [](char c) { return c == '\x01' || c == '\x02'; })) return false;
   return true;
 }
 
 // The nested record of a link element; null for an empty link: no record, or a record without keys
 // (what an empty link element reads as).
-std::shared_ptr<TrzRecord> linkRecordOf(const Variant& link) {
+const TrzRecord* linkRecordOf(const Variant& link) {
   if (!link.isObject()) return nullptr;
-  auto record = std::dynamic_pointer_cast<TrzRecord>(link.object());
+  const TrzRecord* record = ExactlyOf<TrzRecord>(link.object());
   return record && record->Count() > 0 ? record : nullptr;
 }
 
-// Runs a lookup: true with the first row's identifier in id, false when it finds nothing. The lookup is
-// also the engine's last statement: a holder's handler builds its assignments on a copy of the UPDATE,
-// which the event hands back only on success, so a failed lookup reaches the record's error line from
-// the engine.
-bool lookUp(ItemEngineAccess& engine, const LinkKindRow& row, int step, LookupText& lookup, std::string& strSQL,
-            std::int32_t& id) {
-  strSQL = lookup.text;
-  engine.lastSQL() = lookup.text;
+// Runs a lookup: true with the first row's identifier in id, false when it finds nothing.
+bool lookUp(ItemEngineAccess& engine, const LinkKindRow& row, int step, const LookupText& lookup, std::int32_t& id) {
   const std::string& skeleton = skeletonStands(lookup) ? skeletonOf(row, step, lookup) : kUnknownSkeleton;
   std::optional<Variant> first;
   if (skeleton.empty()) {
-    ObjectRef rs = modFunction::GetAnyRecordSet(engine.connection(), lookup.text);
+    ObjectRef rs = modFunction::GetAnyRecordSet(engine.connection(), lookup.text());
     if (!modFunction::IsEOF(rs)) first = modFunction::FieldValue(rs, row.resultColumn);
   } else {
-    first = modFunction::FirstKnownValue(engine.connection(), lookup.text, skeleton, lookup.values, row.resultColumn);
+    first = modFunction::FirstKnownValue(engine.connection(), lookup.text(), skeleton, lookup.values(), row.resultColumn);
   }
   if (!first) return false;
   id = CLng(*first);
@@ -272,41 +329,53 @@ bool lookUp(ItemEngineAccess& engine, const LinkKindRow& row, int step, LookupTe
 constexpr int kUUIDStep = -1;
 
 // The import rule every kind shares: the UUID step, then the kind's steps in order until one finds a
-// row. While a lookup runs strSQL holds its text, so that a failing lookup is the statement quoted
-// with the error; the assignment is appended to the text strSQL held before.
+// row. Each lookup is the engine's last statement, and strSQL holds it while it runs: a holder's handler
+// builds its assignments on a copy of the UPDATE, which the event hands back only on success, so a
+// failed lookup reaches the record's error line from the engine, and a caller that does hold strSQL
+// finds the statement that failed there. The assignment is appended to the text strSQL held before.
 std::int32_t importLink(ItemEngineAccess& engine, const LinkKindRow& row, const TrzRecord& link,
                         std::string_view strColumn, std::string& strSQL) {
+  // strSQL may be the engine's last statement itself, which the lookups overwrite.
   std::string kept;
   kept.swap(strSQL);
+  LinkParts parts(link);
+  LookupText lookup(engine.lastSQL());
   std::int32_t id = 0;
-  bool found = false;
-  bool uuidStepRuns = false;
-  if (row.byUUID && engine.checkByUUID()) {
-    std::string uuid = linkUUID(link);
-    uuidStepRuns = !uuid.empty() && !(row.markedNoUUID && UCase(uuid) == "LJWWJL");
-    if (uuidStepRuns) {
-      LookupText lookup{std::string(row.importBase) + "UUID=", {}};
-      lookup.appendValue(std::move(uuid));
-      found = lookUp(engine, row, kUUIDStep, lookup, strSQL, id);
+  bool found = false, looked = false;
+  try {
+    bool uuidStepRuns = false;
+    if (row.byUUID && engine.checkByUUID()) {
+      const std::string_view uuid = parts[LinkParts::UUID];
+      uuidStepRuns = !uuid.empty() && !(row.markedNoUUID && UCase(uuid) == "LJWWJL");
+      if (uuidStepRuns) {
+        lookup.begin(row.importBase);
+        lookup.append("UUID=").appendValue(uuid);
+        looked = true;
+        found = lookUp(engine, row, kUUIDStep, lookup, id);
+      }
     }
+    std::span<const Step> steps = !uuidStepRuns && !row.withoutUUID.empty() ? row.withoutUUID : row.steps;
+    for (std::size_t i = 0; !found && i < steps.size(); ++i) {
+      appendCondition(lookup, steps[i], row, parts);
+      looked = true;
+      found = lookUp(engine, row, static_cast<int>(steps[i]), lookup, id);
+    }
+  } catch (...) {
+    if (looked) strSQL.assign(lookup.text());
+    throw;
   }
-  std::span<const Step> steps = !uuidStepRuns && !row.withoutUUID.empty() ? row.withoutUUID : row.steps;
-  for (std::size_t i = 0; !found && i < steps.size(); ++i) {
-    LookupText lookup{row.importBase, {}};
-    appendCondition(lookup, steps[i], row, link);
-    found = lookUp(engine, row, static_cast<int>(steps[i]), lookup, strSQL, id);
-  }
-  kept.append(strColumn).append(found ? " = " + std::to_string(id) + "," : std::string(" = 0,"));
-  strSQL = std::move(kept);
-  return found ? id : 0;
+  char digits[16];
+  kept.append(strColumn).append(" = ").append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr).append(",");
+  strSQL.swap(kept);
+  return id;
 }
 
 // A link element's value: an empty link sets the column to NULL, any other is matched.
 std::int32_t importLinkElement(ItemEngineAccess& engine, const LinkKindRow& row, const Variant& link,
                                std::string_view strColumn, std::string& strSQL) {
-  std::shared_ptr<TrzRecord> record = linkRecordOf(link);
+  const TrzRecord* record = linkRecordOf(link);
   if (!record) {
-    strSQL += std::string(strColumn) + " =NULL,";
+    strSQL.append(strColumn).append(" =NULL,");
     return 0;
   }
   return importLink(engine, row, *record, strColumn, strSQL);

@@ -6,8 +6,8 @@
 #include "exchange/modFunction_errors.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbtext.h"
-#include "platform/sql/compat.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/first_value.h"
 #include "platform/sql/read_session.h"
 #include "platform/sql/recordset.h"
 #include "platform/xml/output_file.h"
@@ -80,22 +80,10 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
 
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField) {
-  std::optional<sql::Rowset> rows;
-  ObjectRef rs;
+  std::optional<Variant> first;
   auto* own = dynamic_cast<sql::Connection*>(oConn.get());
-  // Only the first row is read: the others would be stepped to and thrown away.
-  if (own && sql::RunKnownText(own->database(), skeleton, literals, rows, 1)) {
-    if (rows && rows->rows.empty()) return std::nullopt;
-    if (rows) {
-      // The recordset's own search: its names compare without regard to case.
-      for (std::size_t c = 0; c < rows->columns.size(); ++c)
-        if (SameText(rows->columns[c].name, strField)) return std::move(rows->rows.front()[c]);
-    }
-    // What is left raises as the recordset does.
-    rs = rows ? std::make_shared<sql::Recordset>(std::move(*rows)) : std::make_shared<sql::Recordset>();
-  } else {
-    rs = GetAnyRecordSet(oConn, strSQL);
-  }
+  if (own && sql::RunKnownFirstValue(own->database(), skeleton, literals, strField, first)) return first;
+  ObjectRef rs = GetAnyRecordSet(oConn, strSQL);
   if (IsEOF(rs)) return std::nullopt;
   return FieldValue(rs, strField);
 }

@@ -56,9 +56,9 @@ void OpenForPropsCheck(const ObjectRef& oConn);
 ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL);
 // The value of strField in the first row of a query whose skeleton (sql::LexSkeleton) and literals the
 // caller knows; none when there is no row. On the component's own connection, once it has run a text of
-// that skeleton, the value is read from the rows of the statement kept for it, without the text being
-// lexed or a recordset built around the rows; else, and on any other connection, the text runs. Errors
-// are those of the recordset's road.
+// that skeleton, the statement kept for it is stepped to its first row and the one value read
+// (sql::RunKnownFirstValue), without the text being lexed or a recordset built; else, and on any other
+// connection, the text runs. Errors are those of the recordset's road.
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField);
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL);

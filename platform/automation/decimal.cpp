@@ -3,19 +3,43 @@
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
 namespace quillane {
 namespace {
 
+// The powers of ten a magnitude holds, looked up rather than multiplied out: the recordset reads each
+// decimal column's value through rescaled and Compare.
+constexpr auto kPowersOfTen = [] {
+  std::array<DecimalMagnitude, Decimal::kMaxDigits + 1> powers{};
+  DecimalMagnitude p = 1;
+  for (std::size_t n = 0; n < powers.size(); ++n, p *= 10) powers[n] = p;
+  return powers;
+}();
+
 DecimalMagnitude pow10(int n) {
+  if (n >= 0 && n <= Decimal::kMaxDigits) return kPowersOfTen[static_cast<std::size_t>(n)];
   DecimalMagnitude p = 1;
   for (int k = 0; k < n; ++k) p *= 10;
   return p;
 }
 
 const DecimalMagnitude kLimit = pow10(Decimal::kMaxDigits);  // the first magnitude that does not fit
+
+constexpr int kMagnitudeDigits = 39;  // of the largest magnitude 128 bits hold
+
+// The digits of a magnitude from the last one back, into at; returns how many. Most magnitudes fit 64
+// bits, where a digit costs one machine division instead of a call for a 128-bit one.
+int digitsBackwards(DecimalMagnitude m, char* at) {
+  int n = 0;
+  constexpr DecimalMagnitude kWide = std::numeric_limits<std::uint64_t>::max();
+  for (; m > kWide; m /= 10) at[n++] = static_cast<char>('0' + static_cast<int>(m % 10));
+  for (auto narrow = static_cast<std::uint64_t>(m); narrow != 0; narrow /= 10)
+    at[n++] = static_cast<char>('0' + static_cast<int>(narrow % 10));
+  return n;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -103,9 +127,8 @@ std::optional<Decimal> Decimal::FromDouble(double d, int significant) {
 }
 
 int Decimal::digits() const {
-  int n = 0;
-  for (DecimalMagnitude m = magnitude_; m != 0; m /= 10) ++n;
-  return n;
+  char unused[kMagnitudeDigits];
+  return digitsBackwards(magnitude_, unused);
 }
 
 int Decimal::significantDigits() const {
@@ -152,12 +175,19 @@ Decimal Decimal::FromScaled(std::int64_t scaled, int scale) {
 }
 
 std::string Decimal::text() const {
-  std::string digits;
-  for (DecimalMagnitude m = magnitude_; m != 0; m /= 10) digits.insert(digits.begin(), static_cast<char>('0' + m % 10));
-  if (digits.size() <= scale_) digits.insert(0, scale_ + 1 - digits.size(), '0');
-  std::string whole = digits.substr(0, digits.size() - scale_), fraction = digits.substr(digits.size() - scale_);
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  return (negative_ ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+  // The digits from the last one back, with zeros up to the first one before the point.
+  char backwards[kMagnitudeDigits + std::numeric_limits<decltype(scale_)>::max() + 1];
+  int count = digitsBackwards(magnitude_, backwards);
+  while (count <= scale_) backwards[count++] = '0';
+  int cut = 0;  // the decimals' zeros at the end are left out
+  while (cut < scale_ && backwards[cut] == '0') ++cut;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(count) + 2);
+  if (negative_) text += '-';
+  for (int k = count - 1; k >= scale_; --k) text += backwards[k];
+  if (cut < scale_) text += '.';
+  for (int k = scale_ - 1; k >= cut; --k) text += backwards[k];
+  return text;
 }
 
 double Decimal::toDouble() const { return std::strtod(text().c_str(), nullptr); }

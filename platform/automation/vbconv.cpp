@@ -173,18 +173,8 @@ std::string formatDouble(double d) {
   return s;
 }
 
-std::string formatCurrency(Currency c) {
-  std::int64_t whole = c.scaled / 10000, frac = c.scaled % 10000;
-  std::string s = (c.scaled < 0 && whole == 0 ? "-" : "") + std::to_string(whole);
-  if (frac != 0) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04lld", static_cast<long long>(frac < 0 ? -frac : frac));
-    std::string f = buf;
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    s += "." + f;
-  }
-  return s;
-}
+// The amount's digits with its decimals' zeros at the end left out, as a Decimal of scale 4 writes it.
+std::string formatCurrency(Currency c) { return Decimal::FromScaled(c.scaled, 4).text(); }
 
 const std::int64_t kDaysTo1899_12_30 = DaysFromCivil(1899, 12, 30);
 

@@ -148,12 +148,17 @@ bool runKnown(Database& db, const StatementCache::KnownText& known, std::span<co
 
 }  // namespace
 
+const StatementCache::KnownText* KnownTextOf(Database& db, const std::string& skeleton, std::span<const Token> literals) {
+  StatementCache& cache = db.statements();
+  if (cache.capacity() == 0) return nullptr;
+  const StatementCache::KnownText* known = cache.findText(skeleton);
+  return known && fits(*known, literals) ? known : nullptr;
+}
+
 bool RunKnownText(Database& db, const std::string& skeleton, std::span<const Token> literals,
                   std::optional<Rowset>& rows, std::size_t rowLimit) {
-  StatementCache& cache = db.statements();
-  if (cache.capacity() == 0) return false;
-  const StatementCache::KnownText* known = cache.findText(skeleton);
-  return known && fits(*known, literals) && runKnown(db, *known, literals, rows, rowLimit);
+  const StatementCache::KnownText* known = KnownTextOf(db, skeleton, literals);
+  return known && runKnown(db, *known, literals, rows, rowLimit);
 }
 
 std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {

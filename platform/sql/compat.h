@@ -12,6 +12,7 @@
 
 #include "platform/sql/lexer.h"
 #include "platform/sql/rowset.h"
+#include "platform/sql/statement_cache.h"
 
 namespace quillane::sql {
 
@@ -28,5 +29,9 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql);
 // text itself. A caller that reads the first rows only says how many (rowLimit).
 bool RunKnownText(Database& db, const std::string& skeleton, std::span<const Token> literals,
                   std::optional<Rowset>& rows, std::size_t rowLimit = static_cast<std::size_t>(-1));
+
+// What the connection learnt of texts of the skeleton, where these literals fit it (the literals that are
+// part of its shape are the ones it was learnt with); null where RunKnownText takes the whole road.
+const StatementCache::KnownText* KnownTextOf(Database& db, const std::string& skeleton, std::span<const Token> literals);
 
 }  // namespace quillane::sql

@@ -201,31 +201,29 @@ std::vector<std::vector<Variant>> Statement::readRows(const std::vector<RowsetCo
   while (rows.size() < limit && step()) {
     std::vector<Variant> row;
     row.reserve(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-      const int column = static_cast<int>(c);
-      const ColumnType& type = columns[c].type;
-      sqlite3_value* value = sqlite3_column_value(stmt_, column);
-      const int storage = sqlite3_value_type(value);
-      if (storage == SQLITE_NULL) {
-        row.emplace_back(Null{});
-      } else if (type.kind == ValueKind::Currency || type.kind == ValueKind::Decimal) {
-        std::optional<Variant> exact = ExactColumnValue(stmt_, column, type);
-        if (!exact) unfitValue(columns, row, c);
-        row.push_back(std::move(*exact));
-      } else {
-        row.push_back(typedValue(value, storage, type));
-      }
-    }
+    for (std::size_t c = 0; c < columns.size(); ++c) row.push_back(valueAt(columns, c));
     rows.push_back(std::move(row));
   }
   return rows;
 }
 
-void Statement::unfitValue(const std::vector<RowsetColumn>& columns, const std::vector<Variant>& row,
-                           std::size_t c) const {
+Variant Statement::valueAt(const std::vector<RowsetColumn>& columns, std::size_t c) const {
+  const int column = static_cast<int>(c);
+  const ColumnType& type = columns[c].type;
+  sqlite3_value* value = sqlite3_column_value(stmt_, column);
+  const int storage = sqlite3_value_type(value);
+  if (storage == SQLITE_NULL) return Variant(Null{});
+  if (type.kind != ValueKind::Currency && type.kind != ValueKind::Decimal) return typedValue(value, storage, type);
+  std::optional<Variant> exact = ExactColumnValue(stmt_, column, type);
+  if (!exact) unfitValue(columns, c);
+  return std::move(*exact);
+}
+
+void Statement::unfitValue(const std::vector<RowsetColumn>& columns, std::size_t c) const {
   // Named by the row's first column (its key, for the account set's tables), so that the record can be found.
   std::string where;
-  if (c > 0 && !row[0].isNull()) where = " of the row where " + columns[0].name + " = " + CStr(row[0]);
+  if (c > 0 && sqlite3_column_type(stmt_, 0) != SQLITE_NULL)
+    where = " of the row where " + columns[0].name + " = " + CStr(valueAt(columns, 0));
   const char* declared = sqlite3_column_decltype(stmt_, static_cast<int>(c));
   throw ProviderError(OleDbError::DataOverflow, "The value '" + Left(StoredNumberText(stmt_, static_cast<int>(c)), 128) +
                                                     "' in column " + columns[c].name + where + " does not fit its type " +

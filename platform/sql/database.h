@@ -61,12 +61,13 @@ class Statement {
   // At most limit rows: a caller that needs the first row only does not step on to the end.
   std::vector<std::vector<Variant>> readRows(const std::vector<RowsetColumn>& columns,
                                              std::size_t limit = static_cast<std::size_t>(-1));
+  // The value of column c of the current row, typed and checked as readRows gives it.
+  Variant valueAt(const std::vector<RowsetColumn>& columns, std::size_t c) const;
   Rowset readAll();
   std::int64_t integerAt(int column) const;  // of the current row
 
  private:
-  [[noreturn]] void unfitValue(const std::vector<RowsetColumn>& columns, const std::vector<Variant>& row,
-                               std::size_t c) const;
+  [[noreturn]] void unfitValue(const std::vector<RowsetColumn>& columns, std::size_t c) const;
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
 };

@@ -135,6 +135,8 @@ bool runEntry(Database& db, StatementCache::Entry& entry, const EachLiteral& eac
 
 }  // namespace
 
+void BindLiteral(Statement& stmt, int index, const Token& literal) { bindLiteral(stmt, index, literal); }
+
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement) {
   StatementCache& cache = db.statements();
   std::optional<StatementShape> shape = cache.capacity() > 0 ? ShapeOf(statement) : std::nullopt;

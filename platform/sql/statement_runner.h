@@ -14,6 +14,11 @@
 namespace quillane::sql {
 
 class Database;
+class Statement;
+
+// Binds a literal of a statement to the parameter its shape has in its place (1 for ?1), as a run of
+// the shape binds it; a text is bound in place, so it must stay as it is until the statement is reset.
+void BindLiteral(Statement& stmt, int index, const Token& literal);
 
 // The rows of the statement; nothing when it returns none. Raises the provider's error.
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement);

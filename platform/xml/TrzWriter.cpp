@@ -42,6 +42,8 @@ std::string codePoint(char32_t c) {
 // Where the builder puts the document: elements of a DOM tree, or markup text.
 class DomOut {
  public:
+  static constexpr bool kRepeats = false;  // see TextOut
+
   explicit DomOut(xmlNode* root) : open_{root} {}
   void start(const std::string& name) { open_.push_back(newElement(open_.back(), name, nullptr)); }
   void leaf(const std::string& name, std::string_view text) {
@@ -109,6 +111,34 @@ class TextOut {
   }
   void end() {
     if (check_) check_->End();
+    close();
+  }
+
+  // An element's content can be written again where it stands once more: from the mark taken right after
+  // its start to the mark taken before its end, the markup of its children (an open start tag's ">"
+  // with them) or nothing.
+  static constexpr bool kRepeats = true;
+  std::size_t mark() const { return used_; }
+  // The check's model of the element just started (DocumentCheck::OpenModel); null without a check.
+  const void* openModel() const { return check_ ? check_->OpenModel() : nullptr; }
+  // Writes the content found between two marks again as the content of the element just started, and
+  // ends that element; the check takes it as accepted, as it was the time before (the caller asks that of
+  // the same content under the same model only).
+  void repeatContentAndEnd(std::size_t from, std::size_t to) {
+    const std::size_t length = to - from;
+    char* at = room(length);  // before the copy's source is taken: room may move the markup
+    std::memcpy(at, out_.data() + from, length);
+    if (length != 0) startTagOpen_ = false;
+    done(at + length);
+    if (check_) check_->EndAccepted();
+    close();
+  }
+  void finish() { out_.resize(used_); }
+
+ private:
+  static constexpr std::size_t kLongestEscape = 5;  // "&amp;", "&#13;"
+
+  void close() {
     char* at = room(open_.back().size() + 3);
     if (startTagOpen_) {
       at = copy(at, "/>");
@@ -121,10 +151,6 @@ class TextOut {
     done(at);
     open_.pop_back();
   }
-  void finish() { out_.resize(used_); }
-
- private:
-  static constexpr std::size_t kLongestEscape = 5;  // "&amp;", "&#13;"
 
   // Where the next piece goes, with at least size bytes of room from there.
   char* room(std::size_t size) {
@@ -206,7 +232,12 @@ class DocumentBuilder {
                          ", which has no XML form.");
       }
       if (keys_.size() >= kMaxDepth) throw Unwritable(where() + " nests records more than 64 levels deep.");
+      ++recordsStarted_;
       out_.start(name);
+      if constexpr (Out::kRepeats) {
+        // Only a record that something else holds as well can stand in the document again.
+        if (object->use_count() > 1) return writeShared(*record, shape);
+      }
       writeRecord(*record, shape);
       out_.end();
       return;
@@ -239,6 +270,40 @@ class DocumentBuilder {
     }
   }
 
+  // A record that many records name (a link, a parent) is written in full the first time; where it
+  // stands again under the same shape and the same model of the check, its content is copied from there.
+  // A check that refused something refuses for good, so content it refused is never taken up under a
+  // model again. Only a record without nested records is kept so, since the depth at which it stands
+  // again could make a nested one too deep. The document's records stay alive and unchanged while it
+  // is written, so a record's address names it throughout.
+  struct Repeat {
+    const TrzRecord* record;
+    const ElementShape* shape;
+    const void* model;
+    bool operator==(const Repeat&) const = default;
+  };
+  struct RepeatHash {
+    std::size_t operator()(const Repeat& r) const {
+      const std::hash<const void*> hash;
+      return hash(r.record) ^ hash(r.shape) * 31 ^ hash(r.model) * 961;
+    }
+  };
+  struct Content {
+    std::size_t from, to;  // marks of the markup
+  };
+
+  void writeShared(const TrzRecord& record, const ElementShape* shape) {
+    const Repeat repeat{&record, shape, out_.openModel()};
+    if (auto known = written_.find(repeat); known != written_.end())
+      return out_.repeatContentAndEnd(known->second.from, known->second.to);
+    const std::size_t recordsBefore = recordsStarted_;
+    const std::size_t from = out_.mark();
+    writeRecord(record, shape);
+    const Content content{from, out_.mark()};
+    out_.end();
+    if (recordsStarted_ == recordsBefore) written_.emplace(repeat, content);
+  }
+
   // A key as the record before it of the same content model had it in this place is resolved as that
   // one was: the records of a document carry the same keys in the same order, so each key is checked
   // and looked up in the schema once, and compared after that.
@@ -266,6 +331,8 @@ class DocumentBuilder {
   int position_ = 0;
   std::vector<const std::string*> keys_;  // the keys from the record down to the entry being written
   std::unordered_map<const xml_detail::ComplexShape*, std::vector<ResolvedKey>> resolved_;
+  std::size_t recordsStarted_ = 0;
+  std::unordered_map<Repeat, Content, RepeatHash> written_;
 };
 
 // Every record of the vector written to out, or the reason why the data has no XML form.

@@ -305,4 +305,10 @@ void DocumentCheck::End() {
   done_ = open_.empty();
 }
 
+void DocumentCheck::EndAccepted() {
+  if (failed_ || open_.empty()) return End();
+  open_.pop_back();
+  done_ = open_.empty();
+}
+
 }  // namespace quillane::xml_detail

@@ -67,6 +67,15 @@ class DocumentCheck {
   void Leaf(std::string_view name, std::string_view text);
   void End();
 
+  // The content model of the element last started, while nothing failed; null otherwise (a check that
+  // refused something refuses for good). An element's content is judged by its model alone: the same
+  // children under the same model get the same verdict.
+  const void* OpenModel() const { return failed_ || open_.empty() ? nullptr : open_.back().model; }
+  // Ends the element last started as End does when its content is accepted, for an element whose
+  // content was fed to an element of the same model before and accepted with its end: the writer writes
+  // a record it wrote before again without feeding its children again.
+  void EndAccepted();
+
   // True when what was fed is one whole document that the schema accepts.
   bool Accepted() const { return !failed_ && done_; }
 

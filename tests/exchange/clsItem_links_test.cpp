@@ -326,6 +326,22 @@ TEST_F(LinkCodecs, ALookupThatFailsLeavesItsStatementForTheErrorLine) {
   EXPECT_FALSE(record.Exists("Currency"));
 }
 
+// The same for a caller with a strSQL of its own, where the lookup failing is one the connection has run
+// before, now bound to the statement kept for it.
+TEST_F(LinkCodecs, ALookupThatFailsFromItsKeptStatementLeavesItsTextAsWell) {
+  Variant currency(recordOf({{"Number", "RMB"}, {"Name", "人民币"}, {"UUID", ""}}));
+  std::string strSQL = kPrefix;
+  EXPECT_EQ(ImportLinkField(*engine_, LinkKind::Currency, currency, "FCurrencyID", strSQL), 411);
+  run("DROP TABLE t_Currency");
+  strSQL = kPrefix;
+  engine_->sql = "before";
+  AutomationError e = ErrorOf([&] { ImportLinkField(*engine_, LinkKind::Currency, currency, "FCurrencyID", strSQL); });
+  EXPECT_EQ(e.source, sql::kProviderSource);
+  const char* lookup = "SELECT FCurrencyID FROM t_Currency WHERE FNumber='RMB' AND FName='人民币'";
+  EXPECT_EQ(strSQL, lookup);
+  EXPECT_EQ(engine_->sql, lookup);
+}
+
 TEST_F(LinkCodecs, APartOfTheLinkThatIsMissingIsComparedAsTheEmptyText) {
   std::string strSQL = kPrefix;
   db_->statements.clear();
@@ -382,6 +398,81 @@ TEST_F(LinkCodecs, ALookupRunAgainFromItsKeptStatementFindsWhatItsTextFinds) {
   db_->statements.clear();
   import(LinkKind::Item, Variant(ref("E1", "Alice", "")));
   EXPECT_TRUE(db_->statementsOf("GetAnyRecordSet").empty());
+}
+
+// What a caller holding its own strSQL (not the engine's last statement) finds afterwards: the fragment
+// or the error, what strSQL holds, and the last statement, the same whether a lookup runs as text or
+// from the statement kept for it. A part is read only when a step compares it, and as CStr reads it.
+TEST_F(LinkCodecs, LookupsAtTheEdgesLeaveTheStatementsAsTheyRan) {
+  run("INSERT INTO t_Item (FItemID,FItemClassID,FNumber,FName,UUID) "
+      "VALUES (207,3,'E7','A name longer than a short text, O''Brien''s own','I-207')");
+  struct Case {
+    const char* what;
+    LinkKind kind;
+    bool byUUID;
+    std::shared_ptr<TrzRecord> link;
+    std::int32_t error;      // 0: none
+    const char* strSQL;      // after the call; kAppended: the prefix with "FCol = <id>,"
+    std::int32_t id;         // the match, when no error
+    const char* lastSQL;     // the engine's last statement after the call
+  };
+  constexpr const char* kAppended = nullptr;
+  auto link = [](std::initializer_list<std::pair<const char*, Variant>> parts) {
+    auto record = std::make_shared<TrzRecord>();
+    for (const auto& [key, value] : parts) record->SetValue(key, value);
+    return record;
+  };
+  const Variant nested(recordOf({{"Number", "E1"}}));
+  const std::vector<Case> cases = {
+      {"a part that is a number", LinkKind::Account, false,
+       link({{"Number", Variant(std::int32_t{1001})}, {"Name", Variant("现金")}}), 0, kAppended, 401,
+       "SELECT FAccountID FROM t_Account WHERE FNumber='1001' AND FName='现金'"},
+      {"a part no step compares is never read", LinkKind::UnitGroup, false,
+       link({{"Number", nested}, {"Name", Variant("箱组")}}), 0, kAppended, 701,
+       "SELECT FUnitGroupID FItemID FROM t_UnitGroup WHERE FName='箱组'"},
+      {"a part that is no text, before any lookup", LinkKind::Account, false,
+       link({{"Number", nested}, {"Name", Variant("现金")}}), 13, "", 0, "before"},
+      {"a part that is no text, after the UUID's lookup", LinkKind::Item, true,
+       link({{"Number", nested}, {"Name", Variant("Alice")}, {"UUID", Variant("nomatch")}}), 13,
+       "SELECT FItemID FROM t_Item WHERE UUID='nomatch'", 0, "SELECT FItemID FROM t_Item WHERE UUID='nomatch'"},
+      {"a Null UUID is not searched", LinkKind::Item, true,
+       link({{"Number", Variant("E1")}, {"Name", Variant("Alice")}, {"UUID", Variant::null()}}), 0, kAppended, 202,
+       "SELECT FItemID FROM t_Item WHERE FNumber='E1' AND FName='Alice'"},
+      {"a UUID that is a number", LinkKind::Item, true,
+       link({{"Number", Variant("E1")}, {"Name", Variant("Alice")}, {"UUID", Variant(std::int32_t{5})}}), 0, kAppended,
+       202, "SELECT FItemID FROM t_Item WHERE FNumber='E1' AND FName='Alice'"},
+      {"the last of three lookups", LinkKind::Item, true,
+       link({{"Number", Variant("zz")}, {"Name", Variant("Bob's")}, {"UUID", Variant("nomatch")}}), 0, kAppended, 204,
+       "SELECT FItemID FROM t_Item WHERE FName='Bob''s'"},
+      {"nothing found", LinkKind::Item, false, link({{"Number", Variant("zz")}, {"Name", Variant("zz")}}), 0, kAppended,
+       0, "SELECT FItemID FROM t_Item WHERE FName='zz'"},
+      {"a mark byte of the skeleton", LinkKind::Item, false,
+       link({{"Number", Variant("E1\x02")}, {"Name", Variant("Alice")}}), 0, kAppended, 202,
+       "SELECT FItemID FROM t_Item WHERE FName='Alice'"},
+      {"a long text with quotes", LinkKind::Item, false,
+       link({{"Number", Variant("E7")}, {"Name", Variant("A name longer than a short text, O'Brien's own")}}), 0,
+       kAppended, 207,
+       "SELECT FItemID FROM t_Item WHERE FNumber='E7' AND FName='A name longer than a short text, O''Brien''s own'"},
+      {"auxiliary data: name, then number", LinkKind::Assist, false,
+       link({{"Number", Variant("03")}, {"Name", Variant("O'Neil")}}), 0, kAppended, 103,
+       "SELECT FInterID FItemID FROM t_SubMessage WHERE FName='O''Neil' And FID = '03'"},
+  };
+  for (int round = 1; round <= 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", round " << round);
+      engine_->byUUID = c.byUUID;
+      engine_->sql = "before";
+      std::string strSQL = kPrefix;
+      if (c.error) {
+        EXPECT_EQ(ErrorOf([&] { ImportLinkField(*engine_, c.kind, Variant(c.link), "FCol", strSQL); }).number, c.error);
+        EXPECT_EQ(strSQL, c.strSQL);
+      } else {
+        EXPECT_EQ(ImportLinkField(*engine_, c.kind, Variant(c.link), "FCol", strSQL), c.id);
+        EXPECT_EQ(strSQL, std::string(kPrefix) + "FCol = " + std::to_string(c.id) + ",");
+      }
+      EXPECT_EQ(engine_->sql, c.lastSQL);
+    }
+  }
 }
 
 TEST(LinkKindNames, FieldMapsNameTheKinds) {

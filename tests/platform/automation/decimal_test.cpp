@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"0.5", 0, kAway, "1"}, ReadCase{"0.05", 0, kAway, "0"},
                       ReadCase{"99999999999999999999999999999999999999", 38, kAway,
                                "99999999999999999999999999999999999999"},
+                      // Around the largest magnitude of 64 bits, and below it with decimals.
+                      ReadCase{"18446744073709551615", 38, kAway, "18446744073709551615"},
+                      ReadCase{"-1844674407370955161.60", 38, kAway, "-1844674407370955161.6"},
+                      ReadCase{"0.00000000000000000000000000000000000010", 38, kAway,
+                               "0.0000000000000000000000000000000000001"},
                       ReadCase{"99999999999999999999999999999999999999.5", 38, kAway, "overflow"},
                       ReadCase{"123456789012345678901234567890123456789", 38, kAway, "overflow"},
                       ReadCase{"1e38", 38, kAway, "overflow"},

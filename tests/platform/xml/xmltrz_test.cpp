@@ -206,6 +206,125 @@ TEST_F(XmlTrzTest, EachKeyIsWrittenByItsOwnTypeWhereverItStands) {
                  "<Sample><Number>3</Number><Name>True</Name></Sample></Root>");
 }
 
+// The same value with every record and vector in it copied: a tree in which no record stands twice.
+Variant copied(const Variant& v) {
+  if (const ObjectRef* o = v.tryAs<ObjectRef>()) {
+    if (auto r = std::dynamic_pointer_cast<TrzRecord>(*o)) {
+      auto copy = std::make_shared<TrzRecord>();
+      for (const auto& [key, value] : r->Entries()) copy->SetValue(key, copied(value));
+      return Variant(copy);
+    }
+    if (auto vec = std::dynamic_pointer_cast<TrzRecords>(*o)) {
+      auto copy = std::make_shared<TrzRecords>();
+      for (const Variant& entry : *vec) copy->Add(copied(entry));
+      return Variant(copy);
+    }
+  }
+  return v;
+}
+
+// A record that many records hold (a link many records name) is written where it first stands and
+// copied where it stands again: each place must still get what a copy of its own would get there, by
+// the type of that place, the schema's verdict on it and the depth at which it stands.
+TEST_F(XmlTrzTest, ARecordThatStandsInManyPlacesIsWrittenAsACopyOfItsOwnWouldBe) {
+  const std::string types = R"(
+  <xs:complexType name="Flagged"><xs:sequence>
+    <xs:element name="Number" type="xs:string" minOccurs="0"/>
+    <xs:element name="Flag" type="xs:boolean" minOccurs="0"/>
+  </xs:sequence></xs:complexType>
+  <xs:complexType name="Plain"><xs:sequence>
+    <xs:element name="Number" type="xs:string" minOccurs="0"/>
+    <xs:element name="Flag" type="xs:string" minOccurs="0"/>
+  </xs:sequence></xs:complexType>
+  <xs:complexType name="Coded"><xs:sequence>
+    <xs:element name="Code" type="xs:string"/>
+    <xs:element name="Number" type="xs:string" minOccurs="0"/>
+  </xs:sequence></xs:complexType>
+  <xs:complexType name="Node"><xs:sequence>
+    <xs:element name="Number" type="xs:string" minOccurs="0"/>
+    <xs:element name="Tree" type="Node" minOccurs="0"/>
+  </xs:sequence></xs:complexType>)";
+  const std::string elements = R"(
+              <xs:element name="Number" type="xs:string"/>
+              <xs:element name="Parent" type="LinkRef" minOccurs="0"/>
+              <xs:element name="Flagged" type="Flagged" minOccurs="0"/>
+              <xs:element name="Plain" type="Plain" minOccurs="0"/>
+              <xs:element name="Coded" type="Coded" minOccurs="0"/>
+              <xs:element name="Tree" type="Node" minOccurs="0"/>)";
+  auto schemaOf = [&](const std::string& more) {
+    return recordSchema(types, R"(
+        <xs:element name="Shared" minOccurs="0" maxOccurs="unbounded">
+          <xs:complexType>
+            <xs:sequence>)" + elements + more + R"(
+            </xs:sequence>
+          </xs:complexType>
+        </xs:element>)");
+  };
+  // The writer's own check knows the first schema; the choice in the second leaves it to libxml2.
+  const std::string xsds[] = {
+      dir.write("Shared.xsd", schemaOf("")),
+      dir.write("SharedChoice.xsd",
+                schemaOf(R"(<xs:choice minOccurs="0"><xs:element name="A" type="xs:string"/>)"
+                         R"(<xs:element name="B" type="xs:string"/></xs:choice>)")),
+  };
+
+  auto link = record({{"Number", "01"}, {"Name", "总部 & <分部>"}, {"UUID", "{L}"}});
+  auto flag = record({{"Number", "7"}, {"Flag", Variant(true)}});
+  auto empty = std::make_shared<TrzRecord>();
+  // A tree of records, which the schema lets nest as deep as it goes: nested stands in it first two
+  // levels deep, then so deep that its own child is too deep.
+  auto nested = record({{"Number", "N"}, {"Tree", Variant(record({{"Number", "M"}}))}});
+  auto deep = [&](int levels) {
+    RecordPtr top = record({{"Number", "D"}});
+    RecordPtr at = top;
+    for (int k = 1; k < levels; ++k) {
+      auto below = record({{"Number", std::to_string(k)}});
+      at->SetObject("Tree", below);
+      at = below;
+    }
+    at->SetObject("Tree", nested);
+    return top;
+  };
+  auto page = [](std::initializer_list<RecordPtr> records) {
+    auto v = std::make_shared<TrzRecords>();
+    for (const RecordPtr& r : records) v->Add(Variant(r));
+    return v;
+  };
+  struct Case {
+    const char* what;
+    VectorPtr vect;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"one link in every record",
+       page({record({{"Number", "1"}, {"Parent", Variant(link)}}), record({{"Number", "2"}, {"Parent", Variant(link)}}),
+             record({{"Number", "3"}, {"Parent", Variant(link)}})}),
+       true},
+      {"one record under elements of other types",
+       page({record({{"Number", "1"}, {"Flagged", Variant(flag)}, {"Plain", Variant(flag)}}),
+             record({{"Number", "2"}, {"Plain", Variant(flag)}}), record({{"Number", "3"}, {"Flagged", Variant(flag)}})}),
+       true},
+      {"one record under an element whose type refuses it",
+       page({record({{"Number", "1"}, {"Plain", Variant(flag)}}), record({{"Number", "2"}, {"Coded", Variant(flag)}})}),
+       false},
+      {"one empty record",
+       page({record({{"Number", "1"}, {"Parent", Variant(empty)}}), record({{"Number", "2"}, {"Parent", Variant(empty)}})}),
+       true},
+      {"one record of records, the second time too deep", page({deep(2), deep(63)}), false},
+  };
+  for (const std::string& xsd : xsds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " against " + std::filesystem::path(xsd).filename().string());
+      std::string sharedError, copiedError;
+      const std::string shared = write(c.vect, xsd, "Shared", sharedError);
+      const std::string copy = write(copied(Variant(c.vect)).objectAs<TrzRecords>(), xsd, "Shared", copiedError);
+      EXPECT_EQ(shared, copy);
+      EXPECT_EQ(sharedError, copiedError);
+      EXPECT_EQ(sharedError.empty(), c.written) << sharedError;
+    }
+  }
+}
+
 TEST_F(XmlTrzTest, VectorsFollowTheSchemaNotTheCount) {
   std::string error;
   VectorPtr back = read(
