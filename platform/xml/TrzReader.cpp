@@ -34,7 +34,7 @@ Variant readRecord(const xmlNode* element, const ElementShape* shape) {
   auto record = std::make_shared<TrzRecord>();
   for (const xmlNode* c = element->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
-    std::string key = Chars(c->name);
+    const std::string_view key = Chars(c->name);
     const ElementShape* childShape = shape ? shape->Child(key) : nullptr;
     xml_detail::AddChild(*record, key, readElement(c, childShape), childShape);
   }

@@ -1,5 +1,7 @@
 #include "platform/xml/TrzRecord.h"
 
+#include <tuple>
+
 #include "platform/automation/vbtext.h"
 #include "platform/xml/TrzRecords.h"
 #include "platform/xml/object_support.h"
@@ -56,19 +58,16 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
       }
     }
   }
-  append(bit, std::string(key), std::move(value));
+  append(bit, key, std::move(value));
 }
 
-void TrzRecord::AppendNewKey(std::string key, Variant value) {
-  const unsigned bit = keyBit(key);
-  append(bit, std::move(key), std::move(value));
-}
+void TrzRecord::AppendNewKey(std::string_view key, Variant value) { append(keyBit(key), key, std::move(value)); }
 
-void TrzRecord::append(unsigned bit, std::string key, Variant value) {
+void TrzRecord::append(unsigned bit, std::string_view key, Variant&& value) {
   // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
   if (entries_.capacity() == 0) entries_.reserve(16);
   keyBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  entries_.emplace_back(std::move(key), std::move(value));
+  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple(std::move(value)));
 }
 
 void TrzRecord::SetObject(std::string_view key, ObjectRef object) { SetValue(key, Variant(std::move(object))); }

@@ -30,7 +30,7 @@ class TrzRecord final : public AutomationObject {
   void Reserve(std::size_t keys) { entries_.reserve(keys); }
   // Appends key with its value, for a maker that knows the record has no such key yet (case ignored):
   // SetValue without the search of every key the record holds.
-  void AppendNewKey(std::string key, Variant value);
+  void AppendNewKey(std::string_view key, Variant value);
   // Stores an object (a nested record or vector; Nothing is allowed) under key, as SetValue does.
   void SetObject(std::string_view key, ObjectRef object);
   bool Exists(std::string_view key) const;
@@ -56,7 +56,7 @@ class TrzRecord final : public AutomationObject {
   // three of its letters without regard to case, tells most keys that the record lacks without a search.
   static unsigned keyBit(std::string_view key);
   bool holdsBit(unsigned bit) const { return (keyBits_[bit / 64] >> (bit % 64)) & 1; }
-  void append(unsigned bit, std::string key, Variant value);
+  void append(unsigned bit, std::string_view key, Variant&& value);
 
   std::vector<Entry> entries_;
   std::uint64_t keyBits_[4] = {};      // the bits of the keys held

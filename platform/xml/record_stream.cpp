@@ -17,8 +17,11 @@ namespace {
 // Whether libxml2 may build from the text what the stream does not take on: a namespace (only a
 // declaration or the predefined "xml" prefix puts one there), a DTD, a comment or a CDATA section.
 bool mayHoldMore(std::string_view text) {
-  for (std::string_view sign : {"xmlns", "xml:", "<!"})
+  for (std::string_view sign : {"xmlns", "xml:"})
     if (text.find(sign) != std::string_view::npos) return true;
+  // "<!" is looked for by its '!', which few texts hold: a search for its '<' would stop at every tag.
+  for (std::size_t at = text.find('!'); at != std::string_view::npos; at = text.find('!', at + 1))
+    if (at > 0 && text[at - 1] == '<') return true;
   return false;
 }
 
@@ -32,16 +35,17 @@ struct Open {
     Inside,   // an element inside a value
     Pending,  // of no known form: a record once an element comes inside it, else a value
   };
-  explicit Open(Kind k, const ElementShape* s = nullptr, std::string name = {}) : kind(k), shape(s), key(std::move(name)) {}
+  explicit Open(Kind k, const ElementShape* s = nullptr, const xmlChar* n = nullptr) : kind(k), shape(s), name(n) {}
 
   Kind kind;
   const ElementShape* shape;
-  std::string key;
+  const xmlChar* name;  // the element's name, which becomes its key
   std::shared_ptr<TrzRecord> record;
-  std::string text;
-  int layout = -1;      // a record of a shape: its layout in the builder
-  bool inStep = true;   // a record: its children so far came as the last record's of its shape did
-  bool newKey = false;  // a child: its key is surely not yet in its record
+  int layout = -1;            // a record of a shape: its layout in the builder
+  unsigned layoutVersion = 0;  // the layout's version when the record opened
+  std::size_t keyedFrom = 0;  // a record: where its children begin among the builder's keyed children
+  bool inStep = true;         // a record: its children so far came as the last record's of its shape did
+  bool newKey = false;        // a child: its key is surely not yet in its record
 };
 
 class Builder {
@@ -49,78 +53,103 @@ class Builder {
   Builder(TrzRecords& vect, const ElementShape* recordShape, std::string_view typeName)
       : vect_(vect), recordShape_(recordShape), typeName_(typeName) {}
 
-  void start(const char* name, bool prefixed) {
+  void start(const xmlChar* name, bool prefixed) {
     if (prefixed) aborted_ = true;  // namespaces are the tree road's
-    if (open_.empty()) return open_.push_back(Open(Open::Kind::Root));
+    if (open_.empty()) return open(Open::Kind::Root);
     Open& parent = open_.back();
     switch (parent.kind) {
       case Open::Kind::Root:
-        if (typeName_ == name) return open_.push_back(element(name, recordShape_));
-        return open_.push_back(Open(Open::Kind::Skipped));
-      case Open::Kind::Skipped: return open_.push_back(Open(Open::Kind::Skipped));
+        if (typeName_ != Chars(name)) return open(Open::Kind::Skipped);
+        element(name, recordShape_);
+        return;
+      case Open::Kind::Skipped: return open(Open::Kind::Skipped);
       case Open::Kind::Value:
-      case Open::Kind::Inside: return open_.push_back(Open(Open::Kind::Inside));
+      case Open::Kind::Inside: return open(Open::Kind::Inside);
       case Open::Kind::Pending:
         parent.kind = Open::Kind::Record;
         parent.record = std::make_shared<TrzRecord>();
+        parent.keyedFrom = keyed_.size();
         [[fallthrough]];
       case Open::Kind::Record: {
         bool newKey = false;
         const ElementShape* shape = childShape(parent, name, newKey);
-        open_.push_back(element(name, shape));
-        open_.back().newKey = newKey;
+        element(name, shape).newKey = newKey;
         return;
       }
     }
   }
 
   void text(const char* chars, int length) {
-    if (open_.empty()) return;
-    if (Open* owner = textOwner()) owner->text.append(chars, static_cast<std::size_t>(length));
+    if (gathersText()) text_.append(chars, static_cast<std::size_t>(length));
   }
 
   void end() {
     if (open_.empty()) return;
-    Open done = std::move(open_.back());
+    Open& done = open_.back();
+    if (open_.size() > 1 && done.kind != Open::Kind::Skipped && done.kind != Open::Kind::Inside)
+      take(done, open_[open_.size() - 2]);
     open_.pop_back();
-    if (open_.empty() || done.kind == Open::Kind::Skipped || done.kind == Open::Kind::Inside) return;
-    if (done.kind == Open::Kind::Record && done.layout >= 0) keepLayout(done);
-    Variant value = done.kind == Open::Kind::Record
-                        ? Variant(std::move(done.record))
-                        : ValueOfText(std::move(done.text), done.shape ? done.shape->valueKind : ValueKind::Text);
-    Open& parent = open_.back();
-    if (parent.kind == Open::Kind::Root)
-      vect_.Add(std::move(value));
-    else
-      AddChild(*parent.record, done.key, std::move(value), done.shape, done.newKey);
   }
 
   bool aborted() const { return aborted_; }
 
  private:
-  Open element(const char* name, const ElementShape* shape) {
+  void open(Open::Kind kind) { open_.emplace_back(kind); }
+
+  Open& element(const xmlChar* name, const ElementShape* shape) {
     const ElementShape::Form form = shape ? shape->form : ElementShape::Form::Unknown;
-    Open open(form == ElementShape::Form::Record  ? Open::Kind::Record
-              : form == ElementShape::Form::Value ? Open::Kind::Value
-                                                  : Open::Kind::Pending,
-              shape, name);
-    if (open.kind == Open::Kind::Record) {
-      open.record = std::make_shared<TrzRecord>();
-      open.layout = layoutOf(shape);
-      // Room for as many keys as the last record of its shape got: a record that outgrows its room
-      // moves every key it holds.
-      open.record->Reserve(layouts_[static_cast<std::size_t>(open.layout)].children.size());
+    Open& open = open_.emplace_back(form == ElementShape::Form::Record  ? Open::Kind::Record
+                                    : form == ElementShape::Form::Value ? Open::Kind::Value
+                                                                        : Open::Kind::Pending,
+                                    shape, name);
+    if (open.kind != Open::Kind::Record) {
+      // Text goes to the innermost element open that is no record, leaving out elements inside a value:
+      // one such element gathers at a time, from its start on.
+      text_.clear();
+      return open;
     }
+    open.layout = layoutOf(shape);
+    const Layout& layout = layouts_[static_cast<std::size_t>(open.layout)];
+    open.layoutVersion = layout.version;
+    open.keyedFrom = keyed_.size();
+    open.record = std::make_shared<TrzRecord>();
+    // Room for as many keys as the last record of its shape got: a record that outgrows its room moves
+    // every key it holds.
+    open.record->Reserve(layout.children.size());
     return open;
   }
 
-  // What the last record of a shape got, child by child. A page's records are alike, so the children
-  // of the next one are looked for in the same order: while they come so, each child's shape is the one
-  // found then, and its key is new to the record, since the last record's keys differ from one another
-  // (it got them all the same way). Neither the shape's table nor the record's keys are searched then.
+  // A finished element as its value in the element around it.
+  void take(Open& done, Open& parent) {
+    if (done.kind == Open::Kind::Record) {
+      if (done.layout >= 0) keepLayout(done);
+      keyed_.resize(done.keyedFrom);
+    }
+    Variant value = done.kind == Open::Kind::Record
+                        ? Variant(std::move(done.record))
+                        : ValueOfText(text_, done.shape ? done.shape->valueKind : ValueKind::Text);
+    if (parent.kind == Open::Kind::Root) return vect_.Add(std::move(value));
+    TrzRecord& record = *parent.record;
+    const std::int32_t keys = record.Count();
+    AddChild(record, Chars(done.name), std::move(value), done.shape, done.newKey);
+    if (record.Count() > keys) keyed_.emplace_back(done.name, done.shape);
+  }
+
+  // What the last record of a shape got, child by child: the name and shape of each child that gave it
+  // a new key. A page's records are alike, so the children of the next one are looked for in the same
+  // order: while they come so, each child's shape is the one found then, and its key is new to the
+  // record, since the last record's keys differ from one another. Neither the shape's table nor the
+  // record's keys are searched then. A record may hold one of its own shape: what that one leaves
+  // replaces the layout (its version counts the replacements), and the record around it reads on
+  // without it.
+  //
+  // Names are told apart by their address: libxml2 hands out each element name from the parser's
+  // dictionary, which holds every name once for as long as the parse lasts (its own tree builder keeps
+  // them as the nodes' names for that reason).
   struct Layout {
     const ElementShape* shape;
-    std::vector<std::pair<std::string, const ElementShape*>> children;
+    std::vector<std::pair<const xmlChar*, const ElementShape*>> children;
+    unsigned version = 0;
   };
 
   int layoutOf(const ElementShape* shape) {
@@ -130,41 +159,47 @@ class Builder {
     return static_cast<int>(layouts_.size() - 1);
   }
 
-  const ElementShape* childShape(Open& parent, const char* name, bool& newKey) {
+  const ElementShape* childShape(Open& parent, const xmlChar* name, bool& newKey) {
     if (parent.layout >= 0 && parent.inStep) {
-      const auto& children = layouts_[static_cast<std::size_t>(parent.layout)].children;
+      const Layout& layout = layouts_[static_cast<std::size_t>(parent.layout)];
       const auto at = static_cast<std::size_t>(parent.record->Count());
-      if (at < children.size() && children[at].first == name) {
+      if (layout.version == parent.layoutVersion && at < layout.children.size() && layout.children[at].first == name) {
         newKey = true;
-        return children[at].second;
+        return layout.children[at].second;
       }
       parent.inStep = false;
     }
-    return parent.shape ? parent.shape->Child(name) : nullptr;
+    return parent.shape ? parent.shape->Child(Chars(name)) : nullptr;
   }
 
   // A record read whole: its children become its shape's layout, unless they came as the layout has them.
   void keepLayout(const Open& record) {
-    auto& children = layouts_[static_cast<std::size_t>(record.layout)].children;
-    const auto& entries = record.record->Entries();
-    if (record.inStep && entries.size() == children.size()) return;
-    children.clear();
-    for (const auto& [key, value] : entries) children.emplace_back(key, record.shape->Child(key));
+    Layout& layout = layouts_[static_cast<std::size_t>(record.layout)];
+    const auto first = keyed_.begin() + static_cast<std::ptrdiff_t>(record.keyedFrom);
+    if (record.inStep && layout.version == record.layoutVersion &&
+        static_cast<std::size_t>(keyed_.end() - first) == layout.children.size())
+      return;
+    layout.children.assign(first, keyed_.end());
+    ++layout.version;
   }
 
-  // The element whose value the text belongs to: the open value, also from inside it.
-  Open* textOwner() {
+  // Whether text now belongs to an element's value: the open value's, also from inside it.
+  bool gathersText() const {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
       if (it->kind == Open::Kind::Inside) continue;
-      return it->kind == Open::Kind::Value || it->kind == Open::Kind::Pending ? &*it : nullptr;
+      return it->kind == Open::Kind::Value || it->kind == Open::Kind::Pending;
     }
-    return nullptr;
+    return false;
   }
 
   TrzRecords& vect_;
   const ElementShape* recordShape_;
   std::string_view typeName_;
   std::vector<Open> open_;
+  std::string text_;  // the text of the element that gathers it
+  // The children of the records open that gave them a new key, each record's after those of the
+  // records around it.
+  std::vector<std::pair<const xmlChar*, const ElementShape*>> keyed_;
   std::vector<Layout> layouts_;
   bool aborted_ = false;
 };
@@ -173,7 +208,7 @@ Builder& builderOf(void* ctx) { return *static_cast<Builder*>(ctx); }
 
 void onStart(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar*, int, const xmlChar**, int,
              int, const xmlChar**) {
-  builderOf(ctx).start(Chars(localname), prefix != nullptr);
+  builderOf(ctx).start(localname, prefix != nullptr);
 }
 void onEnd(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) { builderOf(ctx).end(); }
 void onText(void* ctx, const xmlChar* chars, int length) { builderOf(ctx).text(Chars(chars), length); }

@@ -11,8 +11,7 @@ namespace quillane::xml_detail {
 namespace {
 
 // XSD collapses blanks, tabs and line breaks around the lexical form of a number, a Boolean or a date.
-std::string_view collapsed(const std::string& text) {
-  std::string_view s = text;
+std::string_view collapsed(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -41,7 +40,7 @@ std::string TextOfValue(const Variant& value, ValueKind kind) {
   return CStr(value);
 }
 
-Variant ValueOfText(std::string text, ValueKind kind) {
+Variant ValueOfText(std::string_view text, ValueKind kind) {
   std::string_view s = collapsed(text);
   switch (kind) {
     case ValueKind::Text: break;
@@ -73,10 +72,10 @@ Variant ValueOfText(std::string text, ValueKind kind) {
       break;
     }
   }
-  return Variant(std::move(text));
+  return Variant(text);
 }
 
-void AddChild(TrzRecord& record, const std::string& key, Variant value, const ElementShape* shape, bool newKey) {
+void AddChild(TrzRecord& record, std::string_view key, Variant&& value, const ElementShape* shape, bool newKey) {
   auto store = [&](Variant&& stored) {
     if (newKey) record.AppendNewKey(key, std::move(stored));
     else record.SetValue(key, std::move(stored));

@@ -430,6 +430,20 @@ TEST_F(XmlTrzTest, APlainDocumentReadsAsTheTreeReadsIt) {
             </xs:all>
           </xs:complexType>
         </xs:element>)"));
+  // A record may hold a record of its own declaration, whose children come otherwise than those of the
+  // one around it, still open: the inner one must not change what the outer one reads against.
+  std::string nestedXsd = dir.write("Nested.xsd", recordSchema(R"(
+  <xs:complexType name="Node">
+    <xs:all>
+      <xs:element name="A" type="xs:string" minOccurs="0"/>
+      <xs:element name="a" type="xs:string" minOccurs="0"/>
+      <xs:element name="B" type="xs:string" minOccurs="0"/>
+      <xs:element name="C" type="xs:string" minOccurs="0"/>
+      <xs:element name="Sub" type="Node" minOccurs="0"/>
+    </xs:all>
+  </xs:complexType>)",
+                                                              R"(
+        <xs:element name="Nested" type="Node" maxOccurs="unbounded"/>)"));
   struct Case {
     const std::string* xsd;
     const char* type;
@@ -458,6 +472,10 @@ TEST_F(XmlTrzTest, APlainDocumentReadsAsTheTreeReadsIt) {
        "<All><A>1</A><B>2</B><a>3</a></All><All><A>1</A><B>2</B><a>3</a></All><All><a>3</a><B>2</B><A>1</A></All>"
        "<All><B>2</B><A>1</A></All><All><A>1</A></All><All><A>1</A><B>2</B></All>",
        "{A=String:3,B=String:2}"},
+      {&nestedXsd, "Nested",
+       "<Nested><Sub><A>1</A><Sub><B>x</B></Sub><a>2</a></Sub></Nested>"
+       "<Nested><Sub><A>1</A><Sub><B>x</B><C>y</C><a>z</a></Sub><a>2</a></Sub></Nested>",
+       "{Sub={A=String:2,Sub={B=String:x}}}"},
   };
   for (const Case& c : cases) {
     const std::string plain = "<Root VelmoraNameSpace=\"" + std::string(c.type) + "\">" + c.records + "</Root>";
