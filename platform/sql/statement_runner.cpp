@@ -119,23 +119,21 @@ struct ResetAfterwards {
 
 // Runs a cached shape with the literals of one run, which eachLiteral(use) hands as use(parameter,
 // literal): through the plain statement while every plain write fits its column, else through the one
-// that wraps every value written. False when that one does not prepare.
-template <class EachLiteral>
-bool runEntry(Database& db, StatementCache::Entry& entry, const EachLiteral& eachLiteral, std::optional<Rowset>& rows,
-              std::size_t rowLimit) {
+// that wraps every value written; read(statement) steps it and reads what its caller wants. False when
+// that one does not prepare.
+template <class EachLiteral, class Read>
+bool runEntry(Database& db, StatementCache::Entry& entry, const EachLiteral& eachLiteral, const Read& read) {
   bool fits = entry.plain != nullptr;
   if (fits) eachLiteral([&](std::size_t p, const LiteralView& literal) { fits = fits && keepsPlain(entry, p, literal); });
   Statement* chosen = statementFor(db, entry, fits);
   if (!chosen) return false;
   ResetAfterwards reset{*chosen};
   eachLiteral([&](std::size_t p, const LiteralView& literal) { bindLiteral(*chosen, static_cast<int>(p), literal); });
-  rows = rowsOf(*chosen, entry.columns, rowLimit);
+  read(*chosen);
   return true;
 }
 
 }  // namespace
-
-void BindLiteral(Statement& stmt, int index, const LiteralView& literal) { bindLiteral(stmt, index, literal); }
 
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement) {
   StatementCache& cache = db.statements();
@@ -151,34 +149,47 @@ std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statemen
   auto eachLiteral = [&](auto&& use) {
     for (std::size_t p = 0; p < shape->parameters.size(); ++p) use(p + 1, ViewOf(statement[shape->parameters[p]]));
   };
-  if (!runEntry(db, *entry, eachLiteral, rows, static_cast<std::size_t>(-1))) return runAsWritten(db, statement);
+  auto read = [&](Statement& stmt) { rows = rowsOf(stmt, entry->columns); };
+  if (!runEntry(db, *entry, eachLiteral, read)) return runAsWritten(db, statement);
   return rows;
 }
 
 namespace {
 
-template <class Literal>
+template <class Literal, class Read>
 bool runCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const Literal> literals,
-                    std::optional<Rowset>& rows, std::size_t rowLimit) {
+                    const Read& read) {
   StatementCache::Entry* entry = db.statements().entryOf(known);
   if (!entry) return false;
   auto eachLiteral = [&](auto&& use) {
     for (std::size_t k = 0; k < literals.size(); ++k)
       if (known.parameterOf[k] > 0) use(known.parameterOf[k], LiteralView{literals[k].kind, literals[k].text});
   };
-  return runEntry(db, *entry, eachLiteral, rows, rowLimit);
+  return runEntry(db, *entry, eachLiteral, [&](Statement& stmt) { read(stmt, entry->columns); });
 }
 
 }  // namespace
 
 bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const LiteralView> literals,
                     std::optional<Rowset>& rows, std::size_t rowLimit) {
-  return runCachedShape(db, known, literals, rows, rowLimit);
+  return runCachedShape(db, known, literals, [&](Statement& stmt, const std::vector<RowsetColumn>& columns) {
+    rows = rowsOf(stmt, columns, rowLimit);
+  });
 }
 
 bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
                     std::optional<Rowset>& rows, std::size_t rowLimit) {
-  return runCachedShape(db, known, literals, rows, rowLimit);
+  return runCachedShape(db, known, literals, [&](Statement& stmt, const std::vector<RowsetColumn>& columns) {
+    rows = rowsOf(stmt, columns, rowLimit);
+  });
+}
+
+bool RunCachedFirstValue(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
+                         std::size_t column, std::optional<Variant>& value) {
+  return runCachedShape(db, known, literals, [&](Statement& stmt, const std::vector<RowsetColumn>& columns) {
+    if (stmt.step()) value = stmt.valueAt(columns, column);
+    else value.reset();
+  });
 }
 
 }  // namespace quillane::sql

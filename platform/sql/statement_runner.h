@@ -15,11 +15,6 @@
 namespace quillane::sql {
 
 class Database;
-class Statement;
-
-// Binds a literal of a statement to the parameter its shape has in its place (1 for ?1), as a run of
-// the shape binds it; a text is bound in place, so it must stay as it is until the statement is reset.
-void BindLiteral(Statement& stmt, int index, const LiteralView& literal);
 
 // The rows of the statement; nothing when it returns none. Raises the provider's error.
 std::optional<Rowset> RunStatement(Database& db, std::span<const Token> statement);
@@ -31,5 +26,10 @@ bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::s
                     std::optional<Rowset>& rows, std::size_t rowLimit);
 bool RunCachedShape(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
                     std::optional<Rowset>& rows, std::size_t rowLimit);
+
+// The same, its first row's value of the column at that place read alone, with no rowset built; none
+// when there is no row.
+bool RunCachedFirstValue(Database& db, const StatementCache::KnownText& known, std::span<const Token> literals,
+                         std::size_t column, std::optional<Variant>& value);
 
 }  // namespace quillane::sql
