@@ -134,14 +134,20 @@ class Lexer {
   // The text against a skeleton of another text: the bytes before each literal compared whole, each
   // literal scanned as the lexer scans one. The lexer starts every token afresh, so equal bytes lex
   // alike; what could differ is only where a literal meets the token before it (a digit or an N after a
-  // name would run on into it): that is left to the lexer.
+  // name would run on into it): that is left to the lexer. The text holds none of the skeleton's marks
+  // (the caller looked once for the whole text).
   bool matches(const SkeletonPattern& pattern, std::vector<LiteralView>& literals, std::string& unescaped) {
-    // The bytes after the last literal first: they tell most other statements apart at once.
-    if (s_.size() < pattern.tail.size() || !s_.ends_with(pattern.tail)) return false;
+    // The bytes after the last literal first: they tell most other statements apart at once. The
+    // literals and the bytes between them must then end exactly where those bytes begin.
+    const std::string& tail = pattern.tail;
+    if (s_.size() < tail.size() || std::memcmp(s_.data() + s_.size() - tail.size(), tail.data(), tail.size()) != 0)
+      return false;
+    const std::size_t end = s_.size() - tail.size();
     for (const SkeletonPattern::Piece& piece : pattern.pieces) {
-      if (s_.compare(i_, piece.before.size(), piece.before) != 0) return false;
-      i_ += piece.before.size();
-      if (i_ >= s_.size()) return false;
+      const std::size_t before = piece.before.size();
+      if (end - i_ < before || std::memcmp(s_.data() + i_, piece.before.data(), before) != 0) return false;
+      i_ += before;
+      if (i_ >= end) return false;
       const char first = s_[i_];
       if (i_ > 0 && (isNameChar(first, true) || first == '.') && (isNameChar(s_[i_ - 1], true) || s_[i_ - 1] == '.'))
         return false;
@@ -150,14 +156,16 @@ class Lexer {
         if (!stringHere(literal.text, unescaped)) return false;
       } else {
         const std::size_t start = i_;
+        exponent_ = false;
         if (numberKindHere() != piece.kind) return false;
         const std::size_t skipped = piece.kind == TokenKind::Binary ? 2 : 0;  // the 0x
         literal.text = s_.substr(start + skipped, i_ - start - skipped);
-        if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
+        if (piece.kind == TokenKind::Number && exponent_ != piece.exponent) return false;
       }
+      if (i_ > end) return false;
       literals.push_back(literal);
     }
-    return s_.substr(i_) == pattern.tail;
+    return i_ == end;
   }
 
  private:
@@ -171,8 +179,8 @@ class Lexer {
   }
 
   // A string literal at i_ ('...' or N'...'), moved over: its text viewed between the quotes, or, where
-  // it holds a doubled quote, undone into unescaped. False where no string stands here, or it holds the
-  // skeleton's own marks (LexSkeleton refuses such a text); raises where it is not closed, as the lexer does.
+  // it holds a doubled quote, undone into unescaped. False where no string stands here; raises where it
+  // is not closed, as the lexer does.
   bool stringHere(std::string_view& text, std::string& unescaped) {
     if ((s_[i_] == 'N' || s_[i_] == 'n') && i_ + 1 < s_.size() && s_[i_ + 1] == '\'') ++i_;
     if (s_[i_] != '\'') return false;
@@ -181,17 +189,17 @@ class Lexer {
     if (close != std::string_view::npos && (close + 1 >= s_.size() || s_[close + 1] != '\'')) {
       i_ = close + 1;
       text = s_.substr(open, close - open);
-    } else {
-      quoted(TokenKind::String, '\'', "quotation mark");
-      // Views of unescaped stay valid only while it does not grow beyond its room: the first undone
-      // string makes room for every string of the text, any later one that finds none is left to the lexer.
-      if (unescaped.empty()) unescaped.reserve(s_.size());
-      if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
-      const std::size_t at = unescaped.size();
-      unescaped += quoted_;
-      text = std::string_view(unescaped).substr(at);
+      return true;
     }
-    return std::memchr(text.data(), '\x01', text.size()) == nullptr && std::memchr(text.data(), '\x02', text.size()) == nullptr;
+    quoted(TokenKind::String, '\'', "quotation mark");
+    // Views of unescaped stay valid only while it does not grow beyond its room: the first undone
+    // string makes room for every string of the text, any later one that finds none is left to the lexer.
+    if (unescaped.empty()) unescaped.reserve(s_.size());
+    if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
+    const std::size_t at = unescaped.size();
+    unescaped += quoted_;
+    text = std::string_view(unescaped).substr(at);
+    return true;
   }
 
   bool skipBlanksAndComments() {
@@ -317,6 +325,7 @@ class Lexer {
       if (k < s_.size() && isDigit(s_[k])) {
         i_ = k;
         while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
+        exponent_ = true;
       }
     }
     return TokenKind::Number;
@@ -341,9 +350,15 @@ class Lexer {
   std::size_t i_ = 0;
   std::string quoted_;
   bool sawComment_ = false;
+  bool exponent_ = false;  // the last number() read an exponent
 };
 
 bool runsTogether(TokenKind k) { return k != TokenKind::Symbol; }
+
+// The marks of a skeleton must not stand in a text given one.
+bool hasMarks(std::string_view text) {
+  return std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size());
+}
 
 std::string renderToken(const Token& t) {
   switch (t.kind) {
@@ -363,7 +378,13 @@ std::string renderToken(const Token& t) {
 
 }  // namespace
 
-bool HasExponent(std::string_view number) { return number.find_first_of("eE") != std::string_view::npos; }
+// By hand: find_first_of looks each byte up in the set with a call of its own, and every number the
+// statement runner binds passes here.
+bool HasExponent(std::string_view number) {
+  for (char c : number)
+    if (c == 'e' || c == 'E') return true;
+  return false;
+}
 
 bool ExactBeyondDouble(std::string_view number) {
   if (HasExponent(number)) return false;
@@ -383,8 +404,7 @@ std::vector<Token> Lex(std::string_view text, bool& commented) {
 }
 
 bool LexSkeleton(std::string_view text, std::string& skeleton, std::vector<Token>& literals) {
-  // The marks of the skeleton must not stand in the text itself.
-  if (std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size())) return false;
+  if (hasMarks(text)) return false;
   try {
     Lexer(text, {}).skeleton(skeleton, literals);
     return true;
@@ -415,20 +435,22 @@ SkeletonPattern PatternOf(std::string skeleton) {
   return pattern;
 }
 
-bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
-                   std::string& unescaped) {
+std::size_t MatchSkeleton(std::string_view text, std::span<const SkeletonPattern* const> patterns,
+                          std::vector<LiteralView>& literals, std::string& unescaped) {
+  if (hasMarks(text)) return patterns.size();
   const std::size_t before = literals.size(), undone = unescaped.size();
-  bool same = false;
-  try {
-    same = Lexer(text, {}).matches(pattern, literals, unescaped);
-  } catch (const AutomationError&) {
-    // an unclosed literal: the lexer says so
-  }
-  if (!same) {
+  for (std::size_t k = 0; k < patterns.size(); ++k) {
+    bool same = false;
+    try {
+      same = Lexer(text, {}).matches(*patterns[k], literals, unescaped);
+    } catch (const AutomationError&) {
+      // an unclosed literal: the lexer says so
+    }
+    if (same) return k;
     literals.resize(before);
     unescaped.resize(undone);
   }
-  return same;
+  return patterns.size();
 }
 
 void SyntaxErrorNear(const Token* near) {
