@@ -52,7 +52,7 @@ const char* hexEnd(const char* p, const char* end) {
 
 // Where a number from p ends: digits, one decimal point, and an exponent only when digits follow the
 // "E" ("0ELSE" is 0 and ELSE); exponent is set when it has one.
-const char* numberEnd(const char* p, const char* end, bool& exponent) {
+inline const char* numberEnd(const char* p, const char* end, bool& exponent) {
   while (p < end && isDigit(*p)) ++p;
   if (p < end && *p == '.') {
     ++p;
