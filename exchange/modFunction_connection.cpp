@@ -81,7 +81,9 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField) {
   std::optional<Variant> first;
-  auto* own = dynamic_cast<sql::Connection*>(oConn.get());
+  // The component itself is told by its type alone; a class derived from it is searched for.
+  sql::Connection* own = ownConnection(oConn);
+  if (!own) own = dynamic_cast<sql::Connection*>(oConn.get());
   if (own && sql::RunKnownFirstValue(own->database(), skeleton, literals, strField, first)) return first;
   ObjectRef rs = GetAnyRecordSet(oConn, strSQL);
   if (IsEOF(rs)) return std::nullopt;

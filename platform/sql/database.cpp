@@ -428,9 +428,14 @@ std::unique_ptr<Database> TakeUpKept(std::unique_ptr<Database>& kept, const std:
   return nullptr;  // closed here, before the caller opens the file anew
 }
 
-int Database::noteStatement(unsigned, void* self, void* stmt, void*) {
-  // A trigger's statements come with the statement that fired them, which is what is looked at.
+int Database::noteStatement(unsigned, void* self, void* stmt, void* traced) {
+  // The engine tells each statement as it starts, as its own text, or as "-- " and its text when it
+  // runs within another statement; a trigger it fires comes with the statement that fired it, told
+  // already, as "-- " and the trigger's name. A trigger holds plain reads and writes only: it is not
+  // looked at again.
   const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+  const char* told = static_cast<const char*>(traced);
+  if (sql && told && told != sql && !(std::strncmp(told, "-- ", 3) == 0 && std::strcmp(told + 3, sql) == 0)) return 0;
   if (!sql || !CannotChangeSchema(sql))
     static_cast<Database*>(self)->schemaMayHaveChanged_ = true;
   return 0;
@@ -532,17 +537,21 @@ bool CannotChangeSchema(const char* sql) {
       break;
     }
   }
-  auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  auto letter = [&](char c) { return upper(c) >= 'A' && upper(c) <= 'Z'; };
-  std::size_t length = 0;
-  while (letter(at[length])) ++length;
-  if (length != 6) return false;
-  for (const char* plain : {"SELECT", "INSERT", "UPDATE", "DELETE"}) {
-    std::size_t k = 0;
-    while (k < 6 && upper(at[k]) == plain[k]) ++k;
-    if (k == 6) return true;
+  // A byte with the bit of lower case set is a lower-case letter exactly when the byte is a letter; the
+  // first letter picks the one word to compare with, byte by byte, so that the text's end stops it.
+  auto lower = [](char c) { return static_cast<char>(c | 0x20); };
+  const char* plain = nullptr;
+  switch (lower(at[0])) {
+    case 's': plain = "select"; break;
+    case 'i': plain = "insert"; break;
+    case 'u': plain = "update"; break;
+    case 'd': plain = "delete"; break;
+    default: return false;
   }
-  return false;
+  for (int k = 1; k < 6; ++k)
+    if (lower(at[k]) != plain[k]) return false;
+  const char next = lower(at[6]);
+  return next < 'a' || next > 'z';
 }
 
 std::string QuoteIdentifier(std::string_view name) {

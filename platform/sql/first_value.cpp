@@ -14,10 +14,16 @@ bool RunKnownFirstValue(Database& db, const std::string& skeleton, std::span<con
   if (!known || known->writes) return false;
   StatementCache::Entry* entry = db.statements().entryOf(*known);
   if (!entry) return false;
-  const std::vector<RowsetColumn>& columns = entry->columns;
-  std::size_t at = 0;
-  while (at < columns.size() && !SameText(columns[at].name, column)) ++at;
-  if (at == columns.size()) return false;
+  // A caller asks the same column of a text again and again.
+  if (entry->askedColumnAt == static_cast<std::size_t>(-1) || entry->askedColumn != column) {
+    const std::vector<RowsetColumn>& columns = entry->columns;
+    std::size_t at = 0;
+    while (at < columns.size() && !SameText(columns[at].name, column)) ++at;
+    if (at == columns.size()) return false;
+    entry->askedColumn = column;
+    entry->askedColumnAt = at;
+  }
+  const std::size_t at = entry->askedColumnAt;
   db.beginHeldRead();
   return RunCachedFirstValue(db, *known, literals, at, value);
 }

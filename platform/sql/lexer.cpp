@@ -37,6 +37,39 @@ bool isNameChar(char c, bool hashIsName) {
   return (kind & (kStart | kInside)) || (hashIsName && (kind & kHash));
 }
 
+// Whether a byte would run on into a literal that follows it: a name's, or a point.
+bool runsOn(char c) { return isNameChar(c, true) || c == '.'; }
+
+// Where a binary literal begins (0x, 0X) and a number does (a digit, or a point before one).
+bool binaryAt(const char* p, const char* end) { return p[0] == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X'); }
+bool numberAt(const char* p, const char* end) { return isDigit(*p) || (*p == '.' && p + 1 < end && isDigit(p[1])); }
+
+// Where the hexadecimal digits from p end.
+const char* hexEnd(const char* p, const char* end) {
+  while (p < end && isHexDigit(*p)) ++p;
+  return p;
+}
+
+// Where a number from p ends: digits, one decimal point, and an exponent only when digits follow the
+// "E" ("0ELSE" is 0 and ELSE); exponent is set when it has one.
+inline const char* numberEnd(const char* p, const char* end, bool& exponent) {
+  while (p < end && isDigit(*p)) ++p;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && isDigit(*p)) ++p;
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    const char* k = p + 1;
+    if (k < end && (*k == '+' || *k == '-')) ++k;
+    if (k < end && isDigit(*k)) {
+      p = k;
+      while (p < end && isDigit(*p)) ++p;
+      exponent = true;
+    }
+  }
+  return p;
+}
+
 // The keywords by length, so that a word is compared with the few of its own length only.
 Keyword keywordOf(std::string_view word) {
   struct Entry {
@@ -134,64 +167,75 @@ class Lexer {
   // The text against a skeleton of another text: the bytes before each literal compared whole, each
   // literal scanned as the lexer scans one. The lexer starts every token afresh, so equal bytes lex
   // alike; what could differ is only where a literal meets the token before it (a digit or an N after a
-  // name would run on into it): that is left to the lexer.
+  // name would run on into it): that is left to the lexer. The text holds none of the skeleton's marks
+  // (the caller looked once for the whole text). Walked by pointer: every literal of every statement
+  // the library sends again passes here.
   bool matches(const SkeletonPattern& pattern, std::vector<LiteralView>& literals, std::string& unescaped) {
-    // The bytes after the last literal first: they tell most other statements apart at once.
-    if (s_.size() < pattern.tail.size() || !s_.ends_with(pattern.tail)) return false;
+    const char* const text = s_.data();
+    const char* const limit = text + s_.size();
+    // The bytes after the last literal first: they tell most other statements apart at once. The
+    // literals and the bytes between them must then end exactly where those bytes begin.
+    const std::string& tail = pattern.tail;
+    if (s_.size() < tail.size() || std::memcmp(limit - tail.size(), tail.data(), tail.size()) != 0) return false;
+    const char* const end = limit - tail.size();
+    const char* p = text;
     for (const SkeletonPattern::Piece& piece : pattern.pieces) {
-      if (s_.compare(i_, piece.before.size(), piece.before) != 0) return false;
-      i_ += piece.before.size();
-      if (i_ >= s_.size()) return false;
-      const char first = s_[i_];
-      if (i_ > 0 && (isNameChar(first, true) || first == '.') && (isNameChar(s_[i_ - 1], true) || s_[i_ - 1] == '.'))
-        return false;
+      const std::size_t before = piece.before.size();
+      if (static_cast<std::size_t>(end - p) < before || std::memcmp(p, piece.before.data(), before) != 0) return false;
+      p += before;
+      if (p >= end || (p > text && runsOn(p[-1]) && runsOn(*p))) return false;
       LiteralView literal{piece.kind, {}};
-      if (piece.kind == TokenKind::String) {
-        if (!stringHere(literal.text, unescaped)) return false;
-      } else {
-        const std::size_t start = i_;
-        if (numberKindHere() != piece.kind) return false;
-        const std::size_t skipped = piece.kind == TokenKind::Binary ? 2 : 0;  // the 0x
-        literal.text = s_.substr(start + skipped, i_ - start - skipped);
-        if (piece.kind == TokenKind::Number && HasExponent(literal.text) != piece.exponent) return false;
+      const char* start = p;
+      switch (piece.kind) {
+        case TokenKind::String:
+          if (!stringAt(p, literal.text, unescaped)) return false;
+          break;
+        case TokenKind::Binary:
+          if (!binaryAt(p, limit)) return false;
+          p = hexEnd(p + 2, limit);
+          literal.text = std::string_view(start + 2, static_cast<std::size_t>(p - start - 2));
+          break;
+        case TokenKind::Number: {
+          bool exponent = false;
+          if (binaryAt(p, limit) || !numberAt(p, limit)) return false;
+          p = numberEnd(p, limit, exponent);
+          if (exponent != piece.exponent) return false;
+          literal.text = std::string_view(start, static_cast<std::size_t>(p - start));
+          break;
+        }
+        default: return false;
       }
+      if (p > end) return false;
       literals.push_back(literal);
     }
-    return s_.substr(i_) == pattern.tail;
+    return p == end;
   }
 
  private:
-  // The binary or number literal at i_, moved over, as advance() reads one; Symbol, with nothing moved
-  // over, where neither stands here.
-  TokenKind numberKindHere() {
-    const char c = s_[i_];
-    if (c == '0' && i_ + 1 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) return advance();
-    if (isDigit(c) || (c == '.' && i_ + 1 < s_.size() && isDigit(s_[i_ + 1]))) return number();
-    return TokenKind::Symbol;
-  }
-
-  // A string literal at i_ ('...' or N'...'), moved over: its text viewed between the quotes, or, where
-  // it holds a doubled quote, undone into unescaped. False where no string stands here, or it holds the
-  // skeleton's own marks (LexSkeleton refuses such a text); raises where it is not closed, as the lexer does.
-  bool stringHere(std::string_view& text, std::string& unescaped) {
-    if ((s_[i_] == 'N' || s_[i_] == 'n') && i_ + 1 < s_.size() && s_[i_ + 1] == '\'') ++i_;
-    if (s_[i_] != '\'') return false;
-    const std::size_t open = i_ + 1;
-    const std::size_t close = s_.find('\'', open);
-    if (close != std::string_view::npos && (close + 1 >= s_.size() || s_[close + 1] != '\'')) {
-      i_ = close + 1;
-      text = s_.substr(open, close - open);
-    } else {
-      quoted(TokenKind::String, '\'', "quotation mark");
-      // Views of unescaped stay valid only while it does not grow beyond its room: the first undone
-      // string makes room for every string of the text, any later one that finds none is left to the lexer.
-      if (unescaped.empty()) unescaped.reserve(s_.size());
-      if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
-      const std::size_t at = unescaped.size();
-      unescaped += quoted_;
-      text = std::string_view(unescaped).substr(at);
+  // A string literal at p ('...' or N'...'), moved over: its text viewed between the quotes, or, where
+  // it holds a doubled quote, undone into unescaped. False where no string stands here; raises where it
+  // is not closed, as the lexer does.
+  bool stringAt(const char*& p, std::string_view& text, std::string& unescaped) {
+    const char* const limit = s_.data() + s_.size();
+    if ((*p == 'N' || *p == 'n') && p + 1 < limit && p[1] == '\'') ++p;
+    if (*p != '\'') return false;
+    const auto* close = static_cast<const char*>(std::memchr(p + 1, '\'', static_cast<std::size_t>(limit - p - 1)));
+    if (close && (close + 1 == limit || close[1] != '\'')) {
+      text = std::string_view(p + 1, static_cast<std::size_t>(close - p - 1));
+      p = close + 1;
+      return true;
     }
-    return std::memchr(text.data(), '\x01', text.size()) == nullptr && std::memchr(text.data(), '\x02', text.size()) == nullptr;
+    i_ = static_cast<std::size_t>(p - s_.data());
+    quoted(TokenKind::String, '\'', "quotation mark");
+    p = s_.data() + i_;
+    // Views of unescaped stay valid only while it does not grow beyond its room: the first undone
+    // string makes room for every string of the text, any later one that finds none is left to the lexer.
+    if (unescaped.empty()) unescaped.reserve(s_.size());
+    if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
+    const std::size_t at = unescaped.size();
+    unescaped += quoted_;
+    text = std::string_view(unescaped).substr(at);
+    return true;
   }
 
   bool skipBlanksAndComments() {
@@ -267,12 +311,17 @@ class Lexer {
     if (c == '[') return quoted(TokenKind::QuotedName, ']', "bracket");
     if (c == '"') return quoted(TokenKind::QuotedName, '"', "quotation mark");
     if (options_.dateLiterals && c == '#') return quoted(TokenKind::Date, '#', "date");
-    if (c == '0' && i_ + 1 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) {
-      i_ += 2;
-      while (i_ < s_.size() && isHexDigit(s_[i_])) ++i_;
+    const char* const here = s_.data() + i_;
+    const char* const end = s_.data() + s_.size();
+    if (binaryAt(here, end)) {
+      i_ = static_cast<std::size_t>(hexEnd(here + 2, end) - s_.data());
       return TokenKind::Binary;
     }
-    if (isDigit(c) || (c == '.' && i_ + 1 < s_.size() && isDigit(s_[i_ + 1]))) return number();
+    if (numberAt(here, end)) {
+      bool exponent = false;
+      i_ = static_cast<std::size_t>(numberEnd(here, end, exponent) - s_.data());
+      return TokenKind::Number;
+    }
     if (c == '@') {
       while (i_ < s_.size() && s_[i_] == '@') ++i_;
       while (i_ < s_.size() && isNameChar(s_[i_], true)) ++i_;
@@ -304,24 +353,6 @@ class Lexer {
     }
   }
 
-  // Digits, one decimal point, and an exponent only when digits follow the "E": "0ELSE" is 0 and ELSE.
-  TokenKind number() {
-    while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
-    if (i_ < s_.size() && s_[i_] == '.') {
-      ++i_;
-      while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
-    }
-    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
-      std::size_t k = i_ + 1;
-      if (k < s_.size() && (s_[k] == '+' || s_[k] == '-')) ++k;
-      if (k < s_.size() && isDigit(s_[k])) {
-        i_ = k;
-        while (i_ < s_.size() && isDigit(s_[i_])) ++i_;
-      }
-    }
-    return TokenKind::Number;
-  }
-
   TokenKind symbol() {
     static constexpr std::string_view kTwoCharacter[] = {"<>", "<=", ">=", "!=", "!<", "!>", "||"};
     const char c = s_[i_];
@@ -345,6 +376,11 @@ class Lexer {
 
 bool runsTogether(TokenKind k) { return k != TokenKind::Symbol; }
 
+// The marks of a skeleton must not stand in a text given one.
+bool hasMarks(std::string_view text) {
+  return std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size());
+}
+
 std::string renderToken(const Token& t) {
   switch (t.kind) {
     case TokenKind::QuotedName:
@@ -363,7 +399,13 @@ std::string renderToken(const Token& t) {
 
 }  // namespace
 
-bool HasExponent(std::string_view number) { return number.find_first_of("eE") != std::string_view::npos; }
+// By hand: find_first_of looks each byte up in the set with a call of its own, and every number the
+// statement runner binds passes here.
+bool HasExponent(std::string_view number) {
+  for (char c : number)
+    if (c == 'e' || c == 'E') return true;
+  return false;
+}
 
 bool ExactBeyondDouble(std::string_view number) {
   if (HasExponent(number)) return false;
@@ -383,8 +425,7 @@ std::vector<Token> Lex(std::string_view text, bool& commented) {
 }
 
 bool LexSkeleton(std::string_view text, std::string& skeleton, std::vector<Token>& literals) {
-  // The marks of the skeleton must not stand in the text itself.
-  if (std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size())) return false;
+  if (hasMarks(text)) return false;
   try {
     Lexer(text, {}).skeleton(skeleton, literals);
     return true;
@@ -415,20 +456,22 @@ SkeletonPattern PatternOf(std::string skeleton) {
   return pattern;
 }
 
-bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
-                   std::string& unescaped) {
+std::size_t MatchSkeleton(std::string_view text, std::span<const SkeletonPattern* const> patterns,
+                          std::vector<LiteralView>& literals, std::string& unescaped) {
+  if (hasMarks(text)) return patterns.size();
   const std::size_t before = literals.size(), undone = unescaped.size();
-  bool same = false;
-  try {
-    same = Lexer(text, {}).matches(pattern, literals, unescaped);
-  } catch (const AutomationError&) {
-    // an unclosed literal: the lexer says so
-  }
-  if (!same) {
+  for (std::size_t k = 0; k < patterns.size(); ++k) {
+    bool same = false;
+    try {
+      same = Lexer(text, {}).matches(*patterns[k], literals, unescaped);
+    } catch (const AutomationError&) {
+      // an unclosed literal: the lexer says so
+    }
+    if (same) return k;
     literals.resize(before);
     unescaped.resize(undone);
   }
-  return same;
+  return patterns.size();
 }
 
 void SyntaxErrorNear(const Token* near) {

@@ -108,14 +108,21 @@ struct LiteralView {
 };
 inline LiteralView ViewOf(const Token& t) { return {t.kind, t.text}; }
 
-// Whether the text has the skeleton another text gave LexSkeleton, found without lexing it again: the
-// bytes between the literals are the skeleton's, and each literal stands where the skeleton has one, is
-// of its kind and ends where the lexer would end it. True only where LexSkeleton would give the text
-// that skeleton; the literals then appended as it gives them, viewed in the text, or in unescaped for a
-// string whose quotes are doubled (so unescaped must not change while they are used). False (literals
-// and unescaped left as they are) where it cannot tell: the text is then lexed.
-bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
-                   std::string& unescaped);
+// Which of the skeletons other texts gave LexSkeleton the text has, found without lexing it again: the
+// first, in their order, whose bytes between the literals are the text's, where each literal stands
+// where the skeleton has one, is of its kind and ends where the lexer would end it; patterns.size()
+// for none. A skeleton is found only where LexSkeleton would give the text that skeleton; the literals
+// are then appended as it gives them, viewed in the text, or in unescaped for a string whose quotes are
+// doubled (so unescaped must not change while they are used). None is found (literals and unescaped
+// left as they are) where it cannot tell: the text is then lexed.
+std::size_t MatchSkeleton(std::string_view text, std::span<const SkeletonPattern* const> patterns,
+                          std::vector<LiteralView>& literals, std::string& unescaped);
+// The same for one skeleton: whether the text has it.
+inline bool MatchSkeleton(std::string_view text, const SkeletonPattern& pattern, std::vector<LiteralView>& literals,
+                          std::string& unescaped) {
+  const SkeletonPattern* one = &pattern;
+  return MatchSkeleton(text, std::span<const SkeletonPattern* const>(&one, 1), literals, unescaped) == 0;
+}
 
 // SQLite text of the tokens, with a blank wherever the source had one or two tokens would run together.
 std::string Render(std::span<const Token> tokens);

@@ -102,8 +102,10 @@ bool MayWritePlain(SqlType type) {
 bool StoresAsBound(const ColumnType& type, const LiteralView& t) {
   switch (type.sqlType) {
     case SqlType::Char:
+      // A text has no more characters than bytes: counting them is needed only past the length in bytes.
       return t.kind == TokenKind::String &&
-             (type.length == kNoLimit || Len(t.text) <= static_cast<std::size_t>(type.length));
+             (type.length == kNoLimit || t.text.size() <= static_cast<std::size_t>(type.length) ||
+              Len(t.text) <= static_cast<std::size_t>(type.length));
     case SqlType::Bit:
     case SqlType::TinyInt:
     case SqlType::SmallInt:

@@ -1,6 +1,7 @@
 #include "platform/sql/statement_cache.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/sql/database.h"
 
@@ -95,32 +96,33 @@ void StatementCache::addText(std::string skeleton, KnownText known) {
 
 StatementCache::Seen* StatementCache::skeletonOf(std::string_view text, Scratch& scratch) {
   // The first bytes tell the statements of the library apart before any value stands in them; a text
-  // whose values begin sooner only finds nothing here. Texts whose first bytes hash alike share a list.
+  // whose values begin sooner only finds nothing here. Texts whose first bytes hash alike share a list,
+  // matched in one go: the text is looked at once for what no skeleton may hold.
   constexpr std::size_t kPrefix = 24, kSkeletonsPerPrefix = 4;
   const std::size_t prefix = std::hash<std::string_view>()(text.substr(0, kPrefix));
-  std::vector<Seen>& seen = skeletons_[prefix];
-  for (std::size_t k = 0; k < seen.size(); ++k) {
-    if (!MatchSkeleton(text, seen[k].pattern, scratch.literals, scratch.unescaped)) continue;
+  std::vector<std::unique_ptr<Seen>>& seen = skeletons_[prefix];
+  auto toFront = [&](std::size_t k) {
     std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    return &seen.front();
-  }
+    return seen.front().get();
+  };
+  std::array<const SkeletonPattern*, kSkeletonsPerPrefix> patterns{};
+  for (std::size_t k = 0; k < seen.size(); ++k) patterns[k] = &seen[k]->pattern;
+  const std::size_t found = MatchSkeleton(text, std::span(patterns.data(), seen.size()), scratch.literals, scratch.unescaped);
+  if (found < seen.size()) return toFront(found);
   std::string skeleton;
   if (!LexSkeleton(text, skeleton, scratch.lexed)) return nullptr;
   for (const Token& literal : scratch.lexed) scratch.literals.push_back(ViewOf(literal));
   // A text the matching leaves to the lexer (a second string with doubled quotes) has a skeleton seen before.
-  for (std::size_t k = 0; k < seen.size(); ++k) {
-    if (seen[k].pattern.skeleton != skeleton) continue;
-    std::rotate(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(k), seen.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-    return &seen.front();
-  }
+  for (std::size_t k = 0; k < seen.size(); ++k)
+    if (seen[k]->pattern.skeleton == skeleton) return toFront(k);
   if (seen.size() == kSkeletonsPerPrefix) seen.pop_back();
-  seen.insert(seen.begin(), Seen{PatternOf(std::move(skeleton))});
+  seen.insert(seen.begin(), std::make_unique<Seen>(Seen{PatternOf(std::move(skeleton))}));
   if (skeletons_.size() > 4 * std::max<std::size_t>(capacity_, 1)) {
-    std::vector<Seen> kept = std::move(seen);
+    std::vector<std::unique_ptr<Seen>> kept = std::move(seen);
     skeletons_.clear();
-    return &skeletons_.emplace(prefix, std::move(kept)).first->second.front();
+    return skeletons_.emplace(prefix, std::move(kept)).first->second.front().get();
   }
-  return &seen.front();
+  return seen.front().get();
 }
 
 void StatementCache::giveBack(Scratch scratch) {

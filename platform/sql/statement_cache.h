@@ -40,6 +40,10 @@ class StatementCache {
     std::unique_ptr<Statement> plain;
     std::vector<ColumnType> plainTypes;
     std::vector<Token> withParameters;
+    // The column a caller last asked the first value of by name (first_value.h), and its place; none
+    // (npos) before the first.
+    std::string askedColumn;
+    std::size_t askedColumnAt = static_cast<std::size_t>(-1);
   };
 
  private:
@@ -131,8 +135,8 @@ class StatementCache {
   std::unordered_map<std::string, KnownText> texts_;
   std::uint64_t textsAt_ = 1;  // moves whenever a text is learnt or texts are forgotten
   // The skeletons of the texts run lately, by a hash of the first bytes of the text, the last one
-  // matched first.
-  std::unordered_map<std::size_t, std::vector<Seen>> skeletons_;
+  // matched first (each held apart, so that putting it first moves no more than a pointer).
+  std::unordered_map<std::size_t, std::vector<std::unique_ptr<Seen>>> skeletons_;
   Scratch scratch_;
 };
 

@@ -24,14 +24,18 @@ namespace {
 void bindLiteral(Statement& stmt, int index, const LiteralView& t) {
   if (t.kind == TokenKind::String) return stmt.bindTextInPlace(index, t.text);
   if (t.kind == TokenKind::Binary) return stmt.bindBlob(index, BinaryLiteralBytes(t.text));
+  // Digits alone are read whole as an integer; a point or an exponent stops the reading short.
   std::int64_t integer = 0;
   const char* end = t.text.data() + t.text.size();
-  if (t.text.find_first_of(".eE") == std::string_view::npos) {
-    auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
-    if (ec == std::errc() && stop == end) return stmt.bindInteger(index, integer);
-  }
+  auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
+  if (ec == std::errc() && stop == end) return stmt.bindInteger(index, integer);
   if (ExactBeyondDouble(t.text)) return stmt.bindTextInPlace(index, t.text);
-  stmt.bindReal(index, std::strtod(std::string(t.text).c_str(), nullptr));
+  // Both give the nearest double; beyond the range of doubles from_chars gives none, strtod an
+  // infinity or a zero.
+  double real = 0;
+  auto [realStop, realEc] = std::from_chars(t.text.data(), end, real);
+  if (realEc != std::errc() || realStop != end) real = std::strtod(std::string(t.text).c_str(), nullptr);
+  stmt.bindReal(index, real);
 }
 
 // Whether the literal bound to ?p leaves the plain statement of the entry storing what the wrapped one

@@ -78,5 +78,30 @@ TEST_P(KnownFirstValue, GivesWhatTheTextsOwnFirstRowGives) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KnownFirstValue, ::testing::ValuesIn(kCases));
 
+// The place of the column asked for is kept with the statement from one lookup to the next: each
+// lookup still gets the column it names.
+TEST(KnownFirstValueColumns, AreEachTheOneAskedFor) {
+  SqlFixture fixture;
+  sql::Connection& connection = fixture.connection();
+  connection.GetAnyRecordSet("SELECT FNumber, FName FROM t_Item WHERE FItemID = 1");
+  std::string skeleton;
+  std::vector<sql::Token> literals;
+  ASSERT_TRUE(sql::LexSkeleton("SELECT FNumber, FName FROM t_Item WHERE FItemID = 2", skeleton, literals));
+  struct Ask {
+    const char* column;
+    std::optional<std::string> value;  // none: not a column of the rows, the caller runs the text
+  };
+  const Ask asks[] = {{"FName", "Nut"}, {"FNumber", "02"}, {"fname", "Nut"}, {"FItemID", std::nullopt},
+                      {"", std::nullopt}, {"FName", "Nut"}};
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.column);
+    std::optional<Variant> value;
+    ASSERT_EQ(sql::RunKnownFirstValue(connection.database(), skeleton, literals, ask.column, value), ask.value.has_value());
+    if (ask.value) {
+      EXPECT_EQ(*value, Variant(*ask.value));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillane::testing

@@ -42,6 +42,8 @@ const Repeat kRepeats[] = {
     // integers beyond a double's 53 bits stay exact
     {"SELECT 1 WHERE 9007199254740993 - 9007199254740992 = 1", "1", "SELECT 1 WHERE 9007199254740995 - 9007199254740992 = 3",
      "1"},
+    // reals beyond the range of doubles are read as the text reads them: an infinity, a zero
+    {"SELECT 1 WHERE 1e0 > 2e0 AND 1e0 < 1e-1", "", "SELECT 1 WHERE 1e999 > 1e308 AND 1e-400 < 1e-320", "1"},
     // a shape whose text does not compile with parameters runs as written
     {"SELECT FName FROM t_Item WHERE FNumber = '0' + CAST(1 AS varchar(1))", "Bolt",
      "SELECT FName FROM t_Item WHERE FNumber = '0' + CAST(2 AS varchar(1))", "Nut"},
