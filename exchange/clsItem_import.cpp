@@ -241,8 +241,9 @@ bool clsItem::TableHasColumn(const char* column) {
   // column's name alone finds one, without a key made for every record.
   auto known = m_detailColumns.find(std::string_view(column));
   if (known != m_detailColumns.end()) return known->second;
-  const bool has = !modFunction::IsEOF(Query("SELECT name FROM syscolumns WHERE id=(SELECT id FROM sysobjects WHERE name=" +
-                                             Quoted(TableName) + ") AND name=" + Quoted(column)));
+  m_strSQL = "SELECT name FROM syscolumns WHERE id=(SELECT id FROM sysobjects WHERE name=" + Quoted(TableName) +
+             ") AND name=" + Quoted(column);
+  const bool has = modFunction::HasColumn(cn, m_strSQL, TableName, column);
   m_detailColumns.emplace(column, has);
   return has;
 }

@@ -61,6 +61,12 @@ ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL);
 // connection, the text runs. Errors are those of the recordset's road.
 std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view strSQL, const std::string& skeleton,
                                        std::span<const sql::Token> literals, std::string_view strField);
+// Whether strTable has a column named strColumn (names compared without regard to case), strSQL being the
+// catalogue's query for it ("SELECT name FROM syscolumns ... AND name=..."), which returns a row exactly
+// when it has. On the component's own connection the table's own column list answers, one pragma on that
+// table, rather than the catalogue's views over every table of the account set; on any other
+// connection the query runs. Errors are those of the recordset's road.
+bool HasColumn(const ObjectRef& oConn, std::string_view strSQL, std::string_view strTable, std::string_view strColumn);
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL);
 bool IsEOF(const ObjectRef& rs);
 void MoveNext(const ObjectRef& rs);

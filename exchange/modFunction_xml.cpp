@@ -8,6 +8,7 @@
 #include "platform/automation/module.h"
 #include "platform/automation/vbconv.h"
 #include "platform/xml/TrzGlobal.h"
+#include "platform/xml/TrzReader.h"
 #include "platform/xml/TrzWriter.h"
 
 namespace quillane::modFunction {
@@ -43,6 +44,10 @@ bool ReadXMLToVector(std::shared_ptr<TrzRecords>& vect, const std::string& strXM
                      const std::string& strTypeName, std::string& strError) {
   strError.clear();
   ObjectRef reader = CreateObjectEx("XMLTRZ2.Read", "", true);
+  // The library's own reader is called as itself: late bound, the page would be copied into a variant
+  // and out of it again.
+  if (auto* own = ExactlyOf<TrzReader>(reader))
+    return own->InputXMLString(vect, strXML, ResolveSchemaFile(strXSD), strTypeName, strError);
   std::vector<Variant> args{Variant(vect), strXML, ResolveSchemaFile(strXSD), strTypeName, strError};
   reader->Call("InputXMLString", args);
   vect = fromVariant<std::shared_ptr<TrzRecords>>(args[0]);

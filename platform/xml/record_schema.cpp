@@ -224,11 +224,14 @@ ValueKind RecordSchema::Definitions::simpleContentKind(const xmlNode* simpleCont
 
 namespace {
 
-// The bytes of a file; nothing when it cannot be read.
+// The bytes of a file; nothing when it cannot be read. Read in blocks: every page a call reads or writes
+// asks its schema's files whether they changed.
 std::optional<std::string> bytesOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  char block[16384];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -142,5 +142,33 @@ TEST_F(Components, InitPropsTurnsEveryFailureIntoItsText) {
   EXPECT_EQ(error, "错误号:429\r\n错误源:Quillane\r\n错误描述:ActiveX component can't create object -- VLMConnection.Connection");
 }
 
+// The component's own connection answers from the table's columns; its answer is the catalogue's, which
+// the same connection gives when the catalogue's query runs.
+TEST_F(Components, HasColumnAnswersAsTheCatalogueDoes) {
+  std::string path = newAccountSet();
+  exec(path, "CREATE VIEW vwNumbers AS SELECT FItemID, FNumber FROM t_Item");
+  ObjectRef connection = CreateObjectEx("VLMConnection.Connection", "", true);
+  connection->Let("ConnString", Variant(accountset::ConnectString(path)));
+  struct Case {
+    const char* table;
+    const char* column;
+    bool has;
+  };
+  const Case cases[] = {
+      {"t_Organization", "FNumber", true},    {"T_ORGANIZATION", "fname", true},
+      {"t_Organization", "FNoSuch", false},   {"t_NoSuch", "FNumber", false},
+      {"vwNumbers", "fnumber", true},         {"vwNumbers", "FName", false},
+      {"t_Organization", "rowid", false},     {"quillane_rowversion", "FValue", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("SELECT name FROM syscolumns WHERE id=(SELECT id FROM sysobjects WHERE name='") +
+                             c.table + "') AND name='" + c.column + "'";
+    SCOPED_TRACE(text);
+    EXPECT_EQ(!IsEOF(GetAnyRecordSet(connection, text)), c.has) << "the catalogue";
+    EXPECT_EQ(HasColumn(connection, text, c.table, c.column), c.has);
+  }
+  CallMember(connection, "CloseConn");
+}
+
 }  // namespace
 }  // namespace quillane::testing
