@@ -6,6 +6,7 @@
 #include "exchange/modFunction_errors.h"
 #include "platform/automation/factory.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/catalog.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/first_value.h"
 #include "platform/sql/read_session.h"
@@ -90,30 +91,10 @@ std::optional<Variant> FirstKnownValue(const ObjectRef& oConn, std::string_view 
   return FieldValue(rs, strField);
 }
 
-namespace {
-
-// The catalogue lists neither SQLite's own tables nor the engine's (sqlite_..., quillane_...).
-bool hiddenFromCatalogue(std::string_view table) {
-  auto startsWith = [&](std::string_view prefix) {
-    return table.size() >= prefix.size() && SameText(table.substr(0, prefix.size()), prefix);
-  };
-  return startsWith("sqlite_") || startsWith("quillane_");
-}
-
-}  // namespace
-
 bool HasColumn(const ObjectRef& oConn, std::string_view strSQL, std::string_view strTable, std::string_view strColumn) {
   sql::Connection* own = ownConnection(oConn);
   if (!own) return !IsEOF(GetAnyRecordSet(oConn, strSQL));
-  if (hiddenFromCatalogue(strTable)) return false;
-  sql::Database& db = own->database();
-  // A table's column is found without a statement; a view's columns are listed. The engine's look-up
-  // also answers for the row id under its own names, which the catalogue does not list.
-  const bool rowIdName = SameText(strColumn, "rowid") || SameText(strColumn, "oid") || SameText(strColumn, "_rowid_");
-  if (!rowIdName && db.declaredType(strTable, strColumn)) return true;
-  for (const std::string& name : db.columnNames(strTable))
-    if (SameText(name, strColumn)) return true;
-  return false;
+  return sql::CatalogueListsColumn(own->database(), strTable, strColumn);
 }
 
 void ExecuteSQL(const ObjectRef& oConn, std::string_view strSQL) {
