@@ -205,11 +205,12 @@ bool clsDataKey::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, 
 bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                   std::string& strError) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_lErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   m_lIO = lIO;
   m_strSQL.clear();
-  m_lErrorCount = 0;
-  m_counts = {};
   try {
     GetTableInfo();
     modFunction::OpenConnection(m_cn);

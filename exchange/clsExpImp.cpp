@@ -181,8 +181,15 @@ bool clsExpImp::Export(std::string strPropsString, std::int32_t lIO, std::string
   return result;
 }
 
+clsExpImp::ImportCall::ImportCall(clsExpImp& facade) : facade_(facade) {
+  if (facade_.m_importCalls++ == 0) facade_.m_counts = {};
+}
+
+clsExpImp::ImportCall::~ImportCall() { --facade_.m_importCalls; }
+
 bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                        Variant lSystemType) {
+  ImportCall call(*this);
   return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
     return ImportRecords(strPropsString, lIO, document, error, lSystemType);
   });
@@ -260,6 +267,7 @@ bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, s
 
 bool clsExpImp::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                  std::string& strError) {
+  ImportCall call(*this);
   ObjectRef keys = modFunction::CreateObjectEx(kDataKeyProgID, "", true);
   return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
     std::vector<Variant> args{Variant(strPropsString), Variant(lIO), Variant(document), Variant(std::string())};

@@ -50,6 +50,9 @@ std::string detailSkeleton(std::int32_t lClass, const std::string& id, const std
 
 bool clsItem::Import(std::string& strPropsString, std::string strXML, std::string& strError, Variant lSystemTypeArg) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_lErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   this->strPropsString = strPropsString;
   try {
@@ -58,8 +61,6 @@ bool clsItem::Import(std::string& strPropsString, std::string strXML, std::strin
     strError = modFunction::FormatErrInfo(e, "");
     return false;
   }
-  m_lErrorCount = 0;
-  m_counts = {};
   InitItemClass();
   if (!PassesVersionGate(strError)) return false;
   // Also after records that succeeded, an error of the steps that close the import makes it fail.

@@ -30,12 +30,13 @@ std::string textOf(const TrzRecord& record, std::string_view key) {
 bool StandaloneClass::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                              Variant lSystemType) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_ErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   bool result = false;
   try {
     m_sPropsString = strPropsString;
-    m_ErrorCount = 0;
-    m_counts = {};
     m_lSystemType = CLng(Variant(modFunction::NumberValue(lSystemType, "lSystemType")));
     modFunction::OpenConnection(m_oConn);
     const std::string typeName = type().typeName;

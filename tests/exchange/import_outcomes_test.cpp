@@ -97,6 +97,42 @@ TEST_F(ImportOutcomes, EveryRecordIsImportedSkippedWithItsReasonOrFailed) {
   }
 }
 
+// ImportCounts tells the caller what the call it just made did, whatever calls came before on the same
+// facade; ErrorCount is the one that adds up.
+TEST_F(ImportOutcomes, CountsTellTheLastCallAloneWhileErrorCountAddsUp) {
+  const std::string target = newAccountSet("target.db");
+  addDepartment(target, 10, "01", "销售部");
+  facade->Let("HaveInterFace", true);  // with no dialog host, a clash the user is asked about is skipped
+  // Imported, skipped for its name and failed, the same on every call.
+  const std::string page = document({keys("01", "销售部"), keys("01", "市场部"), element("Level", "1")});
+  Imported first = facadeImport(lDepartment, page, props(target));
+  const std::string once = shown(counts());
+  ASSERT_EQ(counts().imported, 1) << first.error;
+  ASSERT_EQ(counts().SkippedTotal(), 1) << once;
+  ASSERT_EQ(counts().failed, 1) << once;
+  for (int call = 2; call <= 3; ++call) {
+    facadeImport(lDepartment, page, props(target));
+    EXPECT_EQ(shown(counts()), once) << "call " << call;
+    EXPECT_EQ(errorCount(), call) << "call " << call;
+  }
+
+  // A key whose record the account set lacks is the keys call's skip, and no later call's.
+  std::vector<Variant> args{props(target), lDepartment,
+                            "<Root VelmoraNameSpace=\"Delete\"><Delete><UUID>D-none</UUID></Delete></Root>", ""};
+  ASSERT_TRUE(CBool(facade->Call("ImportXMLDataKey", args))) << CStr(args[3]);
+  EXPECT_EQ(shown(counts()).substr(0, 4), "0/0 ") << shown(counts());
+  EXPECT_EQ(counts().SkippedTotal(), 1) << shown(counts());
+  facadeImport(lDepartment, page, props(target));
+  EXPECT_EQ(shown(counts()), once);
+
+  // A small bulk file is one call, however the library imports it inside.
+  const std::string file = dir_.file("currencies.xml");
+  std::ofstream(file, std::ios::binary) << currencies({currency("USD", "美元"), currency("EUR", "欧元")});
+  std::vector<Variant> bulk{props(target), lCurrency, file, std::int32_t{100}, ""};
+  ASSERT_TRUE(CBool(facade->Call("ImportPreIOFromFile", bulk))) << CStr(bulk[4]);
+  EXPECT_EQ(shown(counts()), "2/0");
+}
+
 TEST_F(ImportOutcomes, AnErrorLineQuotesTheStatementOfItsOwnRecordOrNone) {
   // The second record's transaction cannot begin: its line must not quote what the first one ran.
   ScopedFaultyConnection busy([](FaultyConnection&, int begins) {
