@@ -119,12 +119,12 @@ class MixedOperands {
   MixedOperands(Tokens& t, ColumnCatalog& catalog) : t_(t), catalog_(catalog) {}
 
   void run() {
+    writeOutListed();
     for (std::size_t k = 1; k + 1 < t_.size(); ++k) {
       const Token& op = t_[k];
       if (isComparison(op)) comparison(k);
       else if (isAdditive(op) || isMultiplicative(op)) arithmetic(k);
-      else if (op.is("BETWEEN")) between(k);
-      else if (op.is("IN")) in(k);
+      else if (op.is("BETWEEN") || op.is("IN")) listed(k);
     }
     if (!edits_.empty()) apply();
   }
@@ -211,39 +211,105 @@ class MixedOperands {
     convert({{b, k}, {k + 1, e}});
   }
 
-  // a [NOT] BETWEEN b AND c
-  void between(std::size_t k) {
-    const std::size_t b = operandEndingAt(t_[k - 1].is("NOT") ? k - 1 : k);
-    if (b == kNone || b == 0 || !startsCondition(t_[b - 1])) return;
-    const std::size_t low = operandStartingAt(k + 1);
-    if (low == kNone || low >= t_.size() || !t_[low].is("AND")) return;
-    const std::size_t high = operandStartingAt(low + 1);
-    if (high == kNone || !endsCondition(t_, high)) return;
-    convert({{b, t_[k - 1].is("NOT") ? k - 1 : k}, {k + 1, low}, {low + 1, high}});
-  }
+  // "a [NOT] BETWEEN b AND c" and "a [NOT] IN (b, c, ...)" of values (not of a query) at the BETWEEN
+  // or IN at k. SQL Server reads them as comparisons of a with each value, each pair converted apart.
+  struct Listed {
+    Range subject;
+    std::vector<Range> values;
+    bool negated, between;
+    std::size_t end;  // the position after the construct
+  };
 
-  // a [NOT] IN (b, c, ...) of values, not of a query
-  void in(std::size_t k) {
-    const std::size_t xEnd = t_[k - 1].is("NOT") ? k - 1 : k;
-    const std::size_t b = operandEndingAt(xEnd);
-    if (b == kNone || b == 0 || !startsCondition(t_[b - 1])) return;
-    if (k + 2 >= t_.size() || !t_[k + 1].isSymbol("(") || t_[k + 2].keyword == Keyword::Select) return;
-    std::vector<Range> group{{b, xEnd}};
+  std::optional<Listed> listedAt(std::size_t k) const {
+    const bool negated = t_[k - 1].is("NOT");
+    const std::size_t subjectEnd = negated ? k - 1 : k;
+    const std::size_t b = operandEndingAt(subjectEnd);
+    if (b == kNone || b == 0 || !startsCondition(t_[b - 1])) return std::nullopt;
+    Listed listed{{b, subjectEnd}, {}, negated, t_[k].is("BETWEEN"), 0};
+    if (listed.between) {
+      const std::size_t low = operandStartingAt(k + 1);
+      if (low == kNone || low >= t_.size() || !t_[low].is("AND")) return std::nullopt;
+      const std::size_t high = operandStartingAt(low + 1);
+      if (high == kNone || !endsCondition(t_, high)) return std::nullopt;
+      listed.values = {{k + 1, low}, {low + 1, high}};
+      listed.end = high;
+      return listed;
+    }
+    if (k + 2 >= t_.size() || !t_[k + 1].isSymbol("(") || t_[k + 2].keyword == Keyword::Select) return std::nullopt;
     for (std::size_t item = k + 2;;) {
       const std::size_t e = operandStartingAt(item);
-      if (e == kNone || e >= t_.size()) return;
-      group.push_back({item, e});
+      if (e == kNone || e >= t_.size()) return std::nullopt;
+      listed.values.push_back({item, e});
       if (t_[e].isSymbol(")")) {
-        if (!endsCondition(t_, e + 1)) return;
-        break;
+        if (!endsCondition(t_, e + 1)) return std::nullopt;
+        listed.end = e + 1;
+        return listed;
       }
-      if (!t_[e].isSymbol(",")) return;
+      if (!t_[e].isSymbol(",")) return std::nullopt;
       item = e + 1;
     }
-    convert(group);
   }
 
-  // The operands of one comparison: each whose family is not the family of the highest type is
+  // Values whose type is above the subject's convert the subject, each pair to its own type: the
+  // construct is written out as the comparisons it stands for, which the scan then converts.
+  //   a [NOT] IN (b, c)          -> [NOT] (a = b OR a = c)
+  //   a [NOT] BETWEEN b AND c    -> [NOT] (a >= b AND a <= c)
+  bool writeOut(std::size_t k, Tokens& out) {
+    std::optional<Listed> listed = listedAt(k);
+    if (!listed) return false;
+    std::optional<OperandType> subject = typeOf(listed->subject);
+    if (!subject) return false;
+    bool subjectConverts = false;
+    for (const Range& value : listed->values) {
+      std::optional<OperandType> type = typeOf(value);
+      subjectConverts = subjectConverts || (type && familyOf(type->sqlType) != familyOf(subject->sqlType) &&
+                                            rank(type->sqlType) > rank(subject->sqlType));
+    }
+    if (!subjectConverts) return false;
+    auto copy = [&](Range r) { out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(r.begin), t_.begin() + static_cast<std::ptrdiff_t>(r.end)); };
+    out.resize(out.size() - (listed->subject.end - listed->subject.begin));  // the subject, copied already
+    if (listed->negated) out.push_back(word("NOT"));
+    out.push_back(symbol("("));
+    for (std::size_t i = 0; i < listed->values.size(); ++i) {
+      if (i > 0) out.push_back(word(listed->between ? "AND" : "OR"));
+      copy(listed->subject);
+      out.push_back(symbol(!listed->between ? "=" : i == 0 ? ">=" : "<="));
+      copy(listed->values[i]);
+    }
+    out.push_back(symbol(")"));
+    return true;
+  }
+
+  void listed(std::size_t k) {
+    if (std::optional<Listed> found = listedAt(k))
+      for (const Range& value : found->values) convert({found->subject, value});
+  }
+
+  void writeOutListed() {
+    Tokens out;
+    bool changed = false;
+    for (std::size_t k = 0; k < t_.size(); ++k) {
+      std::size_t end = k + 1;
+      if (k > 0 && (t_[k].is("BETWEEN") || t_[k].is("IN"))) {
+        const std::size_t mark = out.size();
+        const std::size_t negation = t_[k - 1].is("NOT") ? 1 : 0;
+        out.resize(mark - negation);  // "NOT" goes before the comparisons
+        if (writeOut(k, out)) {
+          changed = true;
+          k = listedAt(k)->end - 1;
+          continue;
+        }
+        out.resize(mark - negation);
+        if (negation) out.push_back(t_[k - 1]);
+      }
+      out.insert(out.end(), t_.begin() + static_cast<std::ptrdiff_t>(k), t_.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    if (!changed) return;
+    t_ = std::move(out);
+    scopes_.reset();  // the positions it knows are gone
+  }
+
+  // The operands of one comparison: the one whose family is not the family of the higher type is
   // converted to that type.
   void convert(const std::vector<Range>& group) {
     std::vector<OperandType> types;
