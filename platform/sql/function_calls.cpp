@@ -1,6 +1,6 @@
 #include "platform/sql/function_calls.h"
 
-#include "platform/sql/errors.h"
+#include <string_view>
 
 namespace quillane::sql {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kRead[] = {"ISNULL", "COALESCE", "NULLIF", "UPPER", "LOWER", "LTRIM", "RTRIM",
                                       "ABS",    "MAX",      "MIN",    "COUNT", "SUM",   "object_id"};
 
-// Words that a "(" may follow without calling a function: keywords, and the table an INSERT names.
+// Words that a "(" may follow without calling a function.
 bool precedesParenthesis(const Token& t) {
   if (t.keyword != Keyword::None) return true;
   for (std::string_view word : {"AND", "OR", "NOT", "IN", "EXISTS", "ON", "WHEN", "THEN", "IS", "LIKE", "BETWEEN",
@@ -21,23 +21,18 @@ bool precedesParenthesis(const Token& t) {
 
 }  // namespace
 
-std::span<const std::string_view> ReadFunctions() { return kRead; }
-
-void RefuseUnreadFunctions(std::span<const Token> t) {
+std::optional<std::string> UnreadFunction(std::span<const Token> t) {
   for (std::size_t k = 0; k + 1 < t.size(); ++k) {
     if (!t[k + 1].isSymbol("(") || !t[k].isName() || precedesParenthesis(t[k])) continue;
-    // INSERT [INTO] name (columns): a table, not a call.
-    if (k > 0 && (t[k - 1].is("INTO") || t[k - 1].keyword == Keyword::Insert)) continue;
     // A qualified name is no function SQL Server has built in.
     bool read = !(k > 0 && t[k - 1].isSymbol("."));
     if (read) {
       read = false;
       for (std::string_view name : kRead) read = read || t[k].is(name);
     }
-    if (!read)
-      throw ProviderError(OleDbError::ErrorsInCommand,
-                          "The function " + t[k].text + " is not supported by the SQLite engine.");
+    if (!read) return t[k].text;
   }
+  return std::nullopt;
 }
 
 }  // namespace quillane::sql

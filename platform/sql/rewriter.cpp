@@ -3,7 +3,6 @@
 #include "platform/sql/column_types.h"
 #include "platform/sql/errors.h"
 #include "platform/sql/expression.h"
-#include "platform/sql/function_calls.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/operand_types.h"
 
@@ -199,7 +198,6 @@ TableChange alterTableAdd(const Tokens& t) {
 std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catalog, std::vector<PlainWrite>* plainWrites) {
   Tokens t(tokens.begin(), tokens.end());
   rejectVariables(t);
-  if (isDml(t)) RefuseUnreadFunctions(t);
   addInsertInto(t);
   moveTopToLimit(t);
   rewriteFunctions(t);
