@@ -45,7 +45,8 @@ ColumnScopes::ColumnScopes(std::span<const Token> tokens, ColumnCatalog& catalog
     scopeOf_[k] = level.back();
     if (token.keyword == Keyword::From) readSources(k + 1, scopes_[level.back()]);
     // UPDATE name ... and DELETE name ...: the table written is read too.
-    if (k == 0 && OneOf(token, {Keyword::Update, Keyword::Delete}) && t_.size() > 1 && t_[1].isName())
+    if (k == 0 && OneOf(token, {Keyword::Update, Keyword::Delete}) && t_.size() > 1 && t_[1].isName() &&
+        t_[1].keyword != Keyword::From)
       scopes_[0].sources.push_back(Source{t_[1].text, {}, true});
   }
 }
