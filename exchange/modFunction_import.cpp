@@ -61,6 +61,7 @@ void ImportCounts::Add(const ImportCounts& other) {
   for (const auto& [reason, count] : other.skipped) Skip(reason, count);
   if (stoppedBy.empty()) stoppedBy = other.stoppedBy;
   brokenOff = brokenOff || other.brokenOff;
+  refused = refused || other.refused;
 }
 
 std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
@@ -72,6 +73,7 @@ std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
   record->SetObject("Skipped", reasons);
   record->SetValue("StoppedBy", stoppedBy);
   record->SetValue("BrokenOff", brokenOff);
+  record->SetValue("Refused", refused);
   return record;
 }
 
@@ -83,6 +85,7 @@ ImportCounts ImportCounts::FromRecord(const TrzRecord& record) {
     for (const auto& [reason, count] : reasons->Entries()) counts.Skip(reason, CLng(count));
   counts.stoppedBy = RecordText(record, "StoppedBy");
   counts.brokenOff = CBool(record.GetValue("BrokenOff", false));
+  counts.refused = CBool(record.GetValue("Refused", false));
   return counts;
 }
 

@@ -26,6 +26,9 @@ struct ImportCounts {
   // The file the records came from broke off (cut short, or unreadable from some place on): what came
   // after the break was not read.
   bool brokenOff = false;
+  // The page was refused whole by its checks (its type, its schema, the bound of a record): none of
+  // its records was imported, and each one is counted failed.
+  bool refused = false;
 
   void Skip(const std::string& reason, std::int32_t records = 1);
   std::int32_t SkippedTotal() const;
@@ -33,7 +36,7 @@ struct ImportCounts {
   void Add(const ImportCounts& other);
 
   // The counts as a record, for late-bound callers: Imported, Failed, Skipped (a record of reason to
-  // records), StoppedBy and BrokenOff. FromRecord reads it back; missing keys count as none.
+  // records), StoppedBy, BrokenOff and Refused. FromRecord reads it back; missing keys count as none.
   std::shared_ptr<TrzRecord> ToRecord() const;
   static ImportCounts FromRecord(const TrzRecord& record);
   // The counts a per-type object reports through its member ImportCounts.

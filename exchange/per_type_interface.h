@@ -4,10 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/automation/object.h"
 
 namespace quillane {
+
+// What a per-type class of this library tells the facade besides its members: the record element its
+// Import reads, which the Root of a page of its type names. A class from elsewhere need not tell.
+class PageRecordElement {
+ public:
+  virtual ~PageRecordElement() = default;
+  virtual std::string RecordElement() const = 0;
+};
 
 // The events of the per-type classes' event interface.
 inline constexpr DispId kProgressEventId = 1;

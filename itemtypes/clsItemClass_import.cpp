@@ -2,6 +2,7 @@
 // class, its table's columns, its property descriptions and its access rights), committed before the
 // class's items go through an engine, each item in a transaction of the engine's.
 #include <climits>
+#include <utility>
 
 #include "accountset/custom_item_class.h"
 #include "exchange/MParse.h"
@@ -66,7 +67,10 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
     modFunction::OpenConnection(m_oConn);
     // A batch of a file was bounded and is taken apart by the facade that reads the file.
     m_bPageGoesOn = false;
-    const bool result = m_bBatchesOfOneFile ? ImportDocument(strXML, strError) : ImportPageRecords(std::move(strXML), strError);
+    const bool oneFile = std::exchange(m_bNextIsOneFile, false);
+    const bool result = m_bBatchesOfOneFile ? ImportDocument(strXML, strError)
+                        : oneFile           ? ImportFileRecords(std::move(strXML), strError)
+                                            : ImportCheckedPage(std::move(strXML), strError);
     modFunction::CallMember(m_oConn, "CloseConn");
     return result;
   } catch (const AutomationError& e) {
@@ -82,32 +86,40 @@ bool clsItemClass::ImportDocument(const std::string& strXML, std::string& strErr
          ImportVector(vect, strError);
 }
 
-bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) {
-  // A class that fails before its importer sees it alone fails with the items it holds.
-  auto failClass = [this](std::int32_t items) {
-    ++m_lFailedClasses;
-    failItems(items);
+DocumentOutcome clsItemClass::ImportCounted(const std::string& document, std::string& strError) {
+  const modFunction::ImportCounts before = m_itemCounts;
+  const std::int32_t failedClasses = m_lFailedClasses;
+  DocumentOutcome outcome;
+  try {
+    outcome.ok = ImportDocument(document, outcome.error);
+  } catch (const AutomationError&) {
+    // A storage fault ends the call: the lines of the items that failed before it stay.
+    strError += outcome.error;
+    throw;
+  }
+  // Each document after the first raises only the clashes it met.
+  m_bPageGoesOn = true;
+  outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
+                           m_itemCounts.failed != before.failed || m_itemCounts.SkippedTotal() != before.SkippedTotal();
+  outcome.stopped = !m_itemCounts.stoppedBy.empty();
+  return outcome;
+}
+
+bool clsItemClass::ImportCheckedPage(std::string strXML, std::string& strError) {
+  CheckedPageHooks hooks = PageChecks("ItemClass");
+  hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
+  hooks.refuse = [&](const PageRecords& page) {
+    m_itemCounts.refused = true;
+    for (const PageRecord& record : page.records) failClass(record.items);
   };
+  return quillane::ImportCheckedPage(std::move(strXML), hooks, strError);
+}
+
+bool clsItemClass::ImportFileRecords(std::string strXML, std::string& strError) {
   PageImportHooks hooks;
   hooks.readDocument = ReadPageDocument;
-  hooks.importDocument = [&](const std::string& document) {
-    const modFunction::ImportCounts before = m_itemCounts;
-    const std::int32_t failedClasses = m_lFailedClasses;
-    DocumentOutcome outcome;
-    try {
-      outcome.ok = ImportDocument(document, outcome.error);
-    } catch (const AutomationError&) {
-      // A storage fault ends the call: the lines of the items that failed before it stay.
-      strError += outcome.error;
-      throw;
-    }
-    // Each document after the first raises only the clashes it met.
-    m_bPageGoesOn = true;
-    outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
-                             m_itemCounts.failed != before.failed || m_itemCounts.SkippedTotal() != before.SkippedTotal();
-    outcome.stopped = !m_itemCounts.stoppedBy.empty();
-    return outcome;
-  };
+  hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
+  // A class that fails before its importer sees it alone fails with the items it holds.
   hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
     failClass(record.items);
     return PageRecordFailure(record, error);
@@ -117,7 +129,12 @@ bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) 
     else failClass(refusal.items);
     return PastBoundFailure(refusal);
   };
-  return ImportPage(std::move(strXML), hooks, strError);
+  return ImportFileDocument(std::move(strXML), hooks, strError);
+}
+
+void clsItemClass::failClass(std::int32_t items) {
+  ++m_lFailedClasses;
+  failItems(items);
 }
 
 void clsItemClass::failItems(std::int32_t items) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "exchange/clsItem_classes.h"
 #include "exchange/per_type_interface.h"
 #include "platform/automation/vbconv.h"
 
@@ -29,6 +30,11 @@ bool ItemTypeShell::Export(std::string& strPropsString, std::string& strXML, std
     ~PlanOfCall() { plan.reset(); }
   } planOfCall{exportPlan_};
   return oItem->Export(strPropsString, strXML, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
+}
+
+std::string ItemTypeShell::RecordElement() const {
+  const item_classes::ItemClass* info = item_classes::Find(oItem->ItemClassID);
+  return info ? info->typeName : "";
 }
 
 bool ItemTypeShell::Import(std::string& strPropsString, std::string strXML, std::string& strError,

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "exchange/clsItem.h"
+#include "exchange/per_type_interface.h"
 #include "itemtypes/field_map.h"
 #include "platform/automation/object.h"
 
 namespace quillane {
 
-class ItemTypeShell : public AutomationObject {
+class ItemTypeShell : public AutomationObject, public PageRecordElement {
  public:
   // The events every item type raises, with their dispatch ids:
   //   Progress(lCur, lTotal, bCancel): bCancel by reference, handed back to the engine.
@@ -40,6 +41,8 @@ class ItemTypeShell : public AutomationObject {
   std::shared_ptr<TrzRecord> ImportCounts() const { return oItem->ImportCounts(); }
   // Kept here and handed to the engine by the next Import only.
   void setHaveInterFace(bool bHaveInterFace) { m_HaveInterFace = bHaveInterFace; }
+
+  std::string RecordElement() const override;
 
   const DispatchTable& dispatchTable() const override;
 

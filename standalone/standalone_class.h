@@ -16,6 +16,7 @@
 
 #include "exchange/clsItem_access.h"
 #include "exchange/modFunction_import.h"
+#include "exchange/per_type_interface.h"
 #include "platform/automation/object.h"
 #include "platform/xml/TrzRecord.h"
 #include "platform/xml/TrzRecords.h"
@@ -23,7 +24,7 @@
 
 namespace quillane::standalone {
 
-class StandaloneClass : public AutomationObject, public ItemEngineAccess {
+class StandaloneClass : public AutomationObject, public ItemEngineAccess, public PageRecordElement {
  public:
   // The events, with their dispatch ids:
   //   Progress(lCur, lTotal, bCancel): bCancel by reference; True stops the running loop.
@@ -58,6 +59,7 @@ class StandaloneClass : public AutomationObject, public ItemEngineAccess {
   // What the last Import did with its records (modFunction::ImportCounts::ToRecord).
   std::shared_ptr<TrzRecord> ImportCounts() const { return m_counts.ToRecord(); }
 
+  std::string RecordElement() const override { return type().typeName; }
   const DispatchTable& dispatchTable() const override;
   std::string className() const override { return type().className; }
 
