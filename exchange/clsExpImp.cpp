@@ -184,12 +184,15 @@ bool clsExpImp::Export(std::string strPropsString, std::int32_t lIO, std::string
 bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                        Variant lSystemType) {
   auto import = [&](const std::string& document, std::string& error) {
-    return ImportRecords(strPropsString, lIO, document, error, lSystemType);
+    return ImportRecords(strPropsString, lIO, document, error, lSystemType, true);
   };
   std::string element;
   try {
     // The auxiliary properties' page goes through this facade's own file import, a run of records.
-    if (MemberOf(lIO) == Member::AuxProp) return ImportFileRecords(std::move(strXML), strError, import);
+    if (MemberOf(lIO) == Member::AuxProp)
+      return ImportFileRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
+        return ImportRecords(strPropsString, lIO, document, error, lSystemType);
+      });
     element = RecordElementOf(lIO);
   } catch (const AutomationError& e) {
     strError = modFunction::FormatErrInfo(e, "");
@@ -201,7 +204,7 @@ bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string
 std::string clsExpImp::RecordElementOf(std::int32_t lIO) {
   const ObjectRef object = modFunction::CreateObjectEx(
       std::string("Quillane.") + kClassNames[static_cast<std::size_t>(MemberOf(lIO))], "", true);
-  const auto* reads = dynamic_cast<const PageRecordElement*>(object.get());
+  const auto* reads = dynamic_cast<const PageImporter*>(object.get());
   return reads ? reads->RecordElement() : std::string();
 }
 
@@ -242,10 +245,11 @@ bool clsExpImp::ImportFileRecords(std::string strXML, std::string& strError,
 }
 
 bool clsExpImp::ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML,
-                              std::string& strError, const Variant& lSystemType) {
+                              std::string& strError, const Variant& lSystemType, bool callersPage) {
   bool result = false;
   try {
     ObjectRef object = CreateConfigured(lIO);
+    if (auto* page = dynamic_cast<PageImporter*>(object.get()); page && callersPage) page->NamePlacesInNextImport();
     object->Let("HaveInterFace", Variant(m_bHaveInterFace));
     object->Let("CheckByUUID", Variant(m_bCheckByUUID));
     object->Let("AddNewOnly", Variant(m_bAddNewOnly));

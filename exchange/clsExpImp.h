@@ -168,11 +168,12 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // fails alone, counted and named (page_import.h).
   bool ImportFileRecords(std::string strXML, std::string& strError,
                          const std::function<bool(const std::string& document, std::string& error)>& import);
-  // The record element the class of lIO reads (PageRecordElement); empty for a class that does not tell.
+  // The record element the class of lIO reads (PageImporter); empty for a class that does not tell.
   static std::string RecordElementOf(std::int32_t lIO);
-  // Import without the bound of its records: a batch of the splitter, which bounded them as it read.
+  // Import without the bound of its records: a batch of the splitter, which bounded them as it read, or
+  // a page that passed its checks (callersPage: its failed records' lines name their places in it).
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
-                     const Variant& lSystemType);
+                     const Variant& lSystemType, bool callersPage = false);
   // Passes an event of a per-type object or the class exchange on to the caller.
   void RelayEvent(bool yieldAfterProgress, std::string_view event, Arguments args);
   bool ExportByClassExchange(const std::string& strPropsString, std::int32_t lIO, std::int32_t lItemClassID,

@@ -119,7 +119,7 @@ std::int32_t InsertedID(const ObjectRef& oConn, std::string_view table, std::str
 
 bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(const std::shared_ptr<TrzRecord>&)>& importOne,
                       const std::function<void(std::int32_t lCur, std::int32_t lTotal, bool& bCancel)>& progress,
-                      const std::function<void(const TrzRecord* record, const AutomationError& e)>& failed,
+                      const std::function<void(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace)>& failed,
                       ImportCounts& counts, bool bYield) {
   bool result = true;
   const std::int32_t lTotal = vect.Count();
@@ -127,6 +127,7 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
   for (const Variant& entry : vect) {
     const ObjectRef* object = entry.tryAs<ObjectRef>();
     const std::shared_ptr<TrzRecord> record = object ? std::dynamic_pointer_cast<TrzRecord>(*object) : nullptr;
+    const std::int32_t lPlace = lCur + 1;
     auto attempt = [&](const std::function<void()>& step) {
       try {
         step();
@@ -134,7 +135,7 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
       } catch (const AutomationError& e) {
         if (IsStorageFault(e)) throw StopAtStorageFault(e, counts);
         ++counts.failed;
-        failed(record.get(), e);
+        failed(record.get(), e, lPlace);
         result = false;
         return false;
       }

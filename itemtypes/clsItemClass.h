@@ -170,6 +170,10 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
   };
   bool m_bBatchesOfOneFile = false;
   bool m_bNextIsOneFile = false;
+  // The running Import is of a caller's page: a failed class's or item's line names its place in it,
+  // the first item of the class being imported at m_lFirstItemPlace among the page's items.
+  bool m_bNamingPlaces = false;
+  std::int32_t m_lFirstItemPlace = 1;
   // A file goes in several documents (ImportFileRecords): the first is past.
   bool m_bPageGoesOn = false;
   // How much of the conflict state's clashes an earlier batch raised already.

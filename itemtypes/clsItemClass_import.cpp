@@ -60,6 +60,7 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
   m_sPropsString = strPropsString;
   // The counts are of this import: a class without items must not report the failures of another.
   m_ErrorCount = m_lFailedItems = m_lFailedClasses = 0;
+  m_bNamingPlaces = false;
   m_itemCounts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   try {
@@ -106,6 +107,7 @@ DocumentOutcome clsItemClass::ImportCounted(const std::string& document, std::st
 }
 
 bool clsItemClass::ImportCheckedPage(std::string strXML, std::string& strError) {
+  m_bNamingPlaces = true;
   CheckedPageHooks hooks = PageChecks("ItemClass");
   hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
   hooks.refuse = [&](const PageRecords& page) {
@@ -151,17 +153,27 @@ void clsItemClass::failItems(std::int32_t items) {
 
 bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError) {
   bool result = true;
+  // A page names a class by its place among the page's classes, an item by its place among all the
+  // page's items, as its checks do.
+  std::int32_t lClassPlace = 0;
+  m_lFirstItemPlace = 1;
   for (const Variant& entry : *oVector) {
     const ObjectRef* object = entry.tryAs<ObjectRef>();
     std::shared_ptr<TrzRecord> record = object ? std::dynamic_pointer_cast<TrzRecord>(*object) : nullptr;
+    ++lClassPlace;
+    std::string strItemError;
     auto classLine = [&](const AutomationError& e) {
+      // A class that failed by its items is told by their lines, each naming its own place.
+      const bool byItems = !strItemError.empty() && e.description == strItemError;
       return modFunction::ImportErrorLine(
           LoadLangString("导入自定义核算项目记录(Number:"),
           modFunction::RecordIdentification(modFunction::ShownText(record.get(), "Number"), modFunction::ShownText(record.get(), "Name"),
                                             modFunction::ShownText(record.get(), "UUID")),
-          e, "");
+          e, "", m_bNamingPlaces && !byItems ? lClassPlace : 0);
     };
-    std::string strItemError;
+    // The items after this class's.
+    const std::shared_ptr<TrzRecords> items = record ? record->GetVector("Item") : nullptr;
+    const std::int32_t lNextItemPlace = m_lFirstItemPlace + (items ? items->Count() : 0);
     try {
       if (!record) {
         ++m_lFailedClasses;
@@ -178,6 +190,7 @@ bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std:
       }
       strError += classLine(e);
     }
+    m_lFirstItemPlace = lNextItemPlace;
   }
   // The batches of one file tell each clash once: a batch raises only the clashes met since the last.
   const bool tellSinceLast = m_bBatchesOfOneFile || m_bPageGoesOn;
@@ -308,6 +321,7 @@ void clsItemClass::ImportItems(std::int32_t lItemClassID, const std::string& str
   oItem->CheckByUUID = m_CheckByUUID;
   oItem->lSystemType = m_lSystemType;
   oItem->strPropsString = m_sPropsString;
+  oItem->FirstPlace = m_bNamingPlaces ? m_lFirstItemPlace : 0;
   auto countItems = [&] {
     m_lFailedItems += oItem->ErrorCount();
     m_ErrorCount = m_lFailedItems;

@@ -40,6 +40,7 @@ std::string ItemTypeShell::RecordElement() const {
 bool ItemTypeShell::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                            Variant lSystemType) {
   oItem->HaveInterFace = m_HaveInterFace;
+  oItem->FirstPlace = std::exchange(m_bNamePlaces, false) ? 1 : 0;
   return oItem->Import(strPropsString, std::move(strXML), strError, std::move(lSystemType));
 }
 

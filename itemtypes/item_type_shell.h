@@ -18,7 +18,7 @@
 
 namespace quillane {
 
-class ItemTypeShell : public AutomationObject, public PageRecordElement {
+class ItemTypeShell : public AutomationObject, public PageImporter {
  public:
   // The events every item type raises, with their dispatch ids:
   //   Progress(lCur, lTotal, bCancel): bCancel by reference, handed back to the engine.
@@ -43,6 +43,7 @@ class ItemTypeShell : public AutomationObject, public PageRecordElement {
   void setHaveInterFace(bool bHaveInterFace) { m_HaveInterFace = bHaveInterFace; }
 
   std::string RecordElement() const override;
+  void NamePlacesInNextImport() override { m_bNamePlaces = true; }
 
   const DispatchTable& dispatchTable() const override;
 
@@ -64,6 +65,7 @@ class ItemTypeShell : public AutomationObject, public PageRecordElement {
 
   std::shared_ptr<clsItem> oItem = std::make_shared<clsItem>();
   bool m_HaveInterFace = false;
+  bool m_bNamePlaces = false;
   FieldMap fields_;
   // The export plan of the running Export call, made at its first record; none between calls.
   std::optional<ExportPlan> exportPlan_;

@@ -283,6 +283,58 @@ TEST_F(ImportOutcomes, AKeysPageTheSchemaRefusesDeletesNothing) {
   EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemID = 10"), "1");
 }
 
+TEST_F(ImportOutcomes, EachRecordThatFailsInAPageNamesItsPlaceInThePageInItsOrder) {
+  // Records that pass the page's checks and fail at their import, some without number or name: each line
+  // names the record's place in the page, and the lines follow the page.
+  const std::string target = newAccountSet("target.db");
+  exec(target, "INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName, UUID) VALUES (101, 2, '91', 'a', 'D-1'), "
+               "(102, 2, '92', 'b', 'D-2')");
+  auto inPageOrder = [](const std::string& error, const std::vector<std::string>& places) {
+    std::size_t at = 0;
+    for (const std::string& place : places) {
+      at = error.find("(出错的记录：" + place + ")", at);
+      if (at == std::string::npos) return false;
+    }
+    return true;
+  };
+  Imported departments =
+      facadeImport(lDepartment, document({keys("01", "甲"), element("Level", "1"), keys("03", "丙"), element("Level", "1")}),
+                   props(target));
+  EXPECT_TRUE(inPageOrder(departments.error, {"#2", "#4"})) << departments.error;
+  EXPECT_EQ(shown(counts()), "2/2");
+  Imported settles = facadeImport(
+      22, "<Root VelmoraNameSpace=\"Settle\"><Settle>" + element("Name", "现金") +
+              element("Number", "S1") + "</Settle><Settle>" + element("UUID", "U-0") + "</Settle></Root>",
+      props(target));
+  EXPECT_TRUE(inPageOrder(settles.error, {"#2"})) << settles.error;
+
+  // Every key of departments fails once the departments' own table is gone.
+  exec(target, "DROP TABLE t_Department");
+  std::vector<Variant> args{props(target), lDepartment,
+                            "<Root VelmoraNameSpace=\"Delete\"><Delete><UUID>D-1</UUID></Delete><Delete><UUID>D-2</UUID>"
+                            "</Delete></Root>",
+                            std::string()};
+  EXPECT_FALSE(CBool(facade->Call("ImportXMLDataKey", args)));
+  EXPECT_TRUE(inPageOrder(CStr(args[3]), {"#1", "#2"})) << CStr(args[3]);
+
+  // Items are named by their place among all the page's items: the code's column holds ten characters.
+  std::string page = colourClass("0", 10, colourItem("N1", "C1") + colourItem("N2", std::string(11, 'C')));
+  std::string second = colourClass("0", 10, colourItem("M1", std::string(11, 'C')) + colourItem("M2", "C2"));
+  second = second.substr(second.find("<ItemClass>"));
+  second = second.substr(0, second.find("</Root>"));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"色号", "码号"}, {"色", "码"}, {"SE", "MA"}})
+    for (std::size_t at = second.find(from); at != std::string::npos; at = second.find(from, at + to.size()))
+      second.replace(at, from.size(), to);
+  page.insert(page.rfind("</Root>"), second);
+  ObjectRef classes = CreateObject("Quillane.clsItemClass");
+  std::vector<Variant> classArgs{props(target), page, ""};
+  EXPECT_FALSE(CBool(classes->Call("Import", classArgs)));
+  EXPECT_TRUE(inPageOrder(CStr(classArgs[2]), {"#2", "#3"})) << CStr(classArgs[2]);
+  EXPECT_EQ(rows(target, "SELECT group_concat(FNumber) FROM (SELECT FNumber FROM t_Item WHERE FNumber IN ('N1', 'N2', 'M1', 'M2') "
+                         "ORDER BY FNumber)"),
+            "M2,N1");
+}
+
 TEST_F(ImportOutcomes, AStorageFaultEndsTheImportWithOneMessageAndKeepsWhatWasCommitted) {
   struct Case {
     const char* fault;

@@ -50,9 +50,11 @@ class ItemClassImport : public ItemClassTest {
                         "(SELECT COUNT(*) FROM sysobjects WHERE name LIKE 't_Item[_]%'), "
                         "(SELECT COUNT(*) FROM syscolumns WHERE id = object_id('t_ItemDetail'))");
   }
-  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description) {
+  // The line of a class refused on its own, at place among the classes of the page.
+  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description,
+                               int place = 1) {
     return "导入自定义核算项目记录(Number:" + number + ",Name:" + name + ",UUID:)失败!\r\n错误号:-2147221304\r\n"
-           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + "\r\n";
+           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + " (出错的记录：#" + std::to_string(place) + ")\r\n";
   }
 
   std::string target = newAccountSet("target.db");
