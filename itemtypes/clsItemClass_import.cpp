@@ -112,7 +112,9 @@ bool clsItemClass::ImportCheckedPage(std::string strXML, std::string& strError) 
   hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
   hooks.refuse = [&](const PageRecords& page) {
     m_itemCounts.refused = true;
-    for (const PageRecord& record : page.records) failClass(record.items);
+    // The records of a page of another type are records read, not classes.
+    const bool ofClasses = page.element == "ItemClass";
+    for (const PageRecord& record : page.records) ofClasses ? failClass(record.items) : failItems(1);
   };
   return quillane::ImportCheckedPage(std::move(strXML), hooks, strError);
 }

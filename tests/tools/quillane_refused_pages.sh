@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pages (--in) that import or keys import refuses whole: a page of another type than --type, with records
-# or without; a keys page with one record of another element among its keys, or one key past the bound
+# or without, on the road of a type, of custom classes and of keys; a keys page with one record of another element among its keys, or one key past the bound
 # of a record. Each says one short line per fault, counts every record of the page read and failed,
 # exits 1 and leaves the account set as it was.
 set -uo pipefail
@@ -50,6 +50,7 @@ while IFS='|' read -r name read expected args; do
 done <<CASES
 another-type|$deps|another data type than the one chosen (in the page / chosen): Department / Customer|import --type customer --in dep.xml
 empty-another-type|0|(in the page / chosen): Customer / Department|import --type department --in no-customers.xml
+custom-of-departments|$deps|(in the page / chosen): Department / ItemClass|import --type custom --in dep.xml
 keys-of-departments|$deps|(in the page / chosen): Department / Delete|keys import --type department --in dep.xml
 stray-record|$deps|(the record at fault: #3 (Number:X3))|keys import --type department --in stray.xml
 long-uuid|4|the record was not imported: #4, > 1048576 bytes|keys import --type department --in long-uuid.xml
