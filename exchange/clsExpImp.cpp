@@ -184,7 +184,7 @@ bool clsExpImp::Export(std::string strPropsString, std::int32_t lIO, std::string
 bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                        Variant lSystemType) {
   auto import = [&](const std::string& document, std::string& error) {
-    return ImportRecords(strPropsString, lIO, document, error, lSystemType, true);
+    return ImportRecords(strPropsString, lIO, document, error, lSystemType, /*callersPage=*/true);
   };
   std::string element;
   try {
