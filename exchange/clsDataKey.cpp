@@ -239,12 +239,13 @@ bool clsDataKey::ImportVector(const TrzRecords& vect, std::string& strError) {
           return deleted ? std::string() : std::string(modFunction::kSkipKeyWithoutRecord);
         },
         [](std::int32_t, std::int32_t, bool&) {},
-        [&](const TrzRecord* record, const AutomationError& e) {
+        // Keys come only in a caller's page: each failed one is named by its place in it too.
+        [&](const TrzRecord* record, const AutomationError& e, std::int32_t lPlace) {
           ++m_lErrorCount;
-          strError += mdlLanguage::LoadLangString("导入关键字记录(Mark:") +
-                      mdlLanguage::LoadLangString(modFunction::ShownText(record, "Mark")) + " UUID:" +
-                      modFunction::ShownText(record, "UUID") + mdlLanguage::LoadLangString(")失败!") + "\r\n" +
-                      modFunction::FormatErrInfo(e, "") + "\r\n";
+          strError += modFunction::ImportErrorLine(
+              mdlLanguage::LoadLangString("导入关键字记录(Mark:"),
+              mdlLanguage::LoadLangString(modFunction::ShownText(record, "Mark")) + " UUID:" + modFunction::ShownText(record, "UUID"),
+              e, "", lPlace);
         },
         m_counts);
   } catch (const AutomationError& e) {

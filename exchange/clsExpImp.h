@@ -174,13 +174,21 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   ObjectRef CreateConfigured(std::int32_t lIO);
   void SetMember(Member member, ObjectRef object);
   void ReleaseObjects();
-  // A page a caller gave, through import (which imports one document of it into the counts): each
-  // record that the bound or the importer refuses fails alone, counted and named (page_import.h).
-  bool ImportPageRecords(std::string strXML, std::string& strError,
+  // A page a caller gave, through import (which imports one document of it into the counts): refused
+  // whole, every record counted failed and each at fault named, when it is of another type than element
+  // (a record element; empty: the one the page names), or its checks refuse it (page_import.h).
+  bool ImportCheckedPageOf(std::string strXML, const std::string& element, std::string& strError,
+                           const std::function<bool(const std::string& document, std::string& error)>& import);
+  // A small bulk file loaded whole, through import: each record that the bound or the importer refuses
+  // fails alone, counted and named (page_import.h).
+  bool ImportFileRecords(std::string strXML, std::string& strError,
                          const std::function<bool(const std::string& document, std::string& error)>& import);
-  // Import without the bound of its records: a batch of the splitter, which bounded them as it read.
+  // The record element the class of lIO reads (PageImporter); empty for a class that does not tell.
+  static std::string RecordElementOf(std::int32_t lIO);
+  // Import without the bound of its records: a batch of the splitter, which bounded them as it read, or
+  // a page that passed its checks (callersPage: its failed records' lines name their places in it).
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
-                     const Variant& lSystemType);
+                     const Variant& lSystemType, bool callersPage = false);
   // Passes an event of a per-type object or the class exchange on to the caller.
   void RelayEvent(bool yieldAfterProgress, std::string_view event, Arguments args);
   bool ExportByClassExchange(const std::string& strPropsString, std::int32_t lIO, std::int32_t lItemClassID,

@@ -255,6 +255,7 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
     // made durable once.
     sql::LogSyncOfCall logSync;
     sql::WriteSession session;
+    if (auto* tally = dynamic_cast<CustomClassImportTally*>(classes.get())) tally->TakeNextImportAsOneFile();
     const bool imported = ImportCustomDocument(classes, strPropsString, document.xml(), strError);
     logSync.Sync();
     return imported;

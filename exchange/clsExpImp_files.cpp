@@ -239,7 +239,10 @@ bool clsExpImp::ImportWholeFile(const std::string& strPropsString, std::int32_t 
   // them.
   if (!document.load(strFile) || !document.errorsPassedOver().empty())
     return ImportInBatches(strPropsString, lIO, strFile, strError);
-  return Import(strPropsString, lIO, document.xml(), strError, Variant(std::int16_t{1}));
+  // A file is a run of records, not a page the caller vouches for: a record at fault fails alone.
+  return ImportFileRecords(document.xml(), strError, [&](const std::string& records, std::string& error) {
+    return ImportRecords(strPropsString, lIO, records, error, Variant(std::int16_t{1}));
+  });
 }
 
 bool clsExpImp::ImportInBatches(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,

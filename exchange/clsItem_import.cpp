@@ -94,17 +94,20 @@ bool clsItem::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::stri
         return m_skipReason;
       },
       [&](std::int32_t lCur, std::int32_t lTotal, bool& bCancel) { RaiseProgress(lCur, lTotal, bCancel); },
-      [&](const TrzRecord* record, const AutomationError& e) { CountFailure(record, e, strError); }, m_counts);
+      [&](const TrzRecord* record, const AutomationError& e, std::int32_t lPlace) {
+        CountFailure(record, e, FirstPlace > 0 ? FirstPlace + lPlace - 1 : 0, strError);
+      },
+      m_counts);
 }
 
-void clsItem::CountFailure(const TrzRecord* record, const AutomationError& e, std::string& strError) {
+void clsItem::CountFailure(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace, std::string& strError) {
   using modFunction::ShownText;
   ++m_lErrorCount;
   const std::string prefix = LoadLangString("导入") + ClassCaption + LoadLangString("记录") + "(Number:";
   strError += modFunction::ImportErrorLine(
       prefix,
       modFunction::RecordIdentification(ShownText(record, "Number"), ShownText(record, "Name"), ShownText(record, "UUID")),
-      e, m_strSQL);
+      e, m_strSQL, lPlace);
 }
 
 std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {

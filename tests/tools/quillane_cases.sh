@@ -70,7 +70,7 @@ run_cases <<CASES
 2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
 1|not allowed~records read: 0|import --db d.db --type department --bulk root-attribute.xml
 1|Missing option --in or --bulk|import --db b.db --type department
-2|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 1~records failed: 1|import --db h.db --type department --in big.xml
+1|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 0~records failed: 2|import --db h.db --type department --in big.xml
 2|has the following conflicts:~Marketing~records clashing with an existing number: 1~records failed: 1|import --db g.db --type department --in clash.xml
 0|records imported: 2~records failed: 0|import --db ph.db --type employee --in phone20.xml
 2|String or binary data would be truncated.~records imported: 1~records failed: 1|import --db ph.db --type employee --in phone21.xml
