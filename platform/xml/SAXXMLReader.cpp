@@ -122,6 +122,13 @@ struct Parse {
 
   bool active() const { return !exception && !fatal; }
 
+  // libxml2 reports a fault of the input's first bytes (an encoding it has no converter for) while it
+  // is still making the parser's context, before the reader holds it: then there is nothing to stop,
+  // and the reader hands the parser nothing more.
+  void stop() {
+    if (locator.ctxt) xmlStopParser(locator.ctxt);
+  }
+
   template <class F>
   void call(F&& f) {
     if (!active()) return;
@@ -129,7 +136,7 @@ struct Parse {
       f();
     } catch (...) {
       exception = std::current_exception();
-      xmlStopParser(locator.ctxt);
+      stop();
     }
   }
 };
@@ -235,9 +242,9 @@ void reportFatal(Parse& p, xml_detail::LibxmlMessage m, std::int64_t byte) {
   p.fault.code = m.code;
   p.fault.line = m.line;
   p.fault.byte = byte;
-  const xmlParserInput* in = p.locator.ctxt->input;
+  const xmlParserInput* in = p.locator.ctxt ? p.locator.ctxt->input : nullptr;
   p.encoding = in && in->buf && in->buf->encoder && in->buf->encoder->name ? in->buf->encoder->name : "";
-  xmlStopParser(p.locator.ctxt);
+  p.stop();
 }
 
 void onError(void* ctx, xmlError* error) {
@@ -343,7 +350,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
   p.locator.ctxt = ctxt.get();
   p.locator.byteBase = from - static_cast<std::int64_t>(start.size());
   std::int64_t fed = from + static_cast<std::int64_t>(start.empty() ? head : 0);
-  if (!start.empty()) xmlParseChunk(ctxt.get(), start.data() + head, static_cast<int>(start.size() - head), 0);
+  if (!start.empty() && p.active()) xmlParseChunk(ctxt.get(), start.data() + head, static_cast<int>(start.size() - head), 0);
 
   // A unit the UTF-16 check refuses ends the parse as the parser's own fault would, after everything
   // before it.

@@ -117,6 +117,13 @@ std::string DocumentText(std::string bytes) {
   if (view.substr(0, 3) == "\xEF\xBB\xBF") return bytes.erase(0, 3);
   if (view.substr(0, 2) == "\xFF\xFE") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16LE));
   if (view.substr(0, 2) == "\xFE\xFF") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16BE));
+  // Without a mark, "<?" two bytes a character shows UTF-16 of either order, as the parser tells it from
+  // a file's first bytes: a page reads the same whether the parser is handed its file or this text.
+  if (view.size() >= 4) {
+    const xmlCharEncoding detected = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(view.data()), 4);
+    if (detected == XML_CHAR_ENCODING_UTF16LE || detected == XML_CHAR_ENCODING_UTF16BE)
+      return converted(view, xmlGetCharEncodingHandler(detected));
+  }
   const std::string encoding = declaredEncoding(view);
   // UTF-16 named by 8-bit text without a byte-order mark is the parser's case too: it reads the text as
   // what it is.
