@@ -108,6 +108,7 @@ struct Parse {
   std::vector<OpenElement> open;
   bool sawElement = false;
   bool emptyInput = false;
+  bool ended = false;  // the parser reached the document's end
 
   // A fatal error of a handler that names resume points is told once the parser has returned.
   std::optional<std::vector<SAXResumePoint>> resumePoints;
@@ -156,6 +157,7 @@ void onStartDocument(void* ctx) {
 
 void onEndDocument(void* ctx) {
   Parse& p = state(ctx);
+  p.ended = true;
   p.call([&] {
     if (p.content) p.content->endDocument();
   });
@@ -363,6 +365,13 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
                                           "Input is not proper UTF-16, a surrogate without its pair: " + hexBytes(unit)},
                 at);
   };
+  // The parser stopped without a word (it prints "encoder error" only): the input could not be converted
+  // from its encoding.
+  auto unconverted = [&] {
+    reportFatal(p, xml_detail::LibxmlMessage{XML_ERR_UNKNOWN_ENCODING, p.locator.getLineNumber(), 0, true, {},
+                                             "Input cannot be converted from its encoding"},
+                -1);
+  };
   for (;;) {
     std::int64_t until = input.end();
     std::optional<std::int64_t> fault;
@@ -375,13 +384,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
     fed = std::max(fed, until);
     if (fault) return encodingFault(*fault);
     if (!p.active()) return;
-    // Stopped without a word: the input could not be converted from its encoding.
-    if (ctxt->instate == XML_PARSER_EOF) {
-      reportFatal(p, xml_detail::LibxmlMessage{XML_ERR_UNKNOWN_ENCODING, p.locator.getLineNumber(), 0, true, {},
-                                               "Input cannot be converted from its encoding"},
-                  -1);
-      return;
-    }
+    if (ctxt->instate == XML_PARSER_EOF) return unconverted();
     // The parser holds back no more than the token it has not seen the end of, and no place to go on
     // at lies inside a token: the last pieces handed over are all a search past a fault needs.
     input.dropBefore(fed - kKeptBehind);
@@ -389,6 +392,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
     if (std::optional<std::int64_t> end = utf16 ? utf16->FaultAtEnd() : std::nullopt) return encodingFault(*end);
     if (fed < input.end()) xmlParseChunk(ctxt.get(), input.from(fed).data(), static_cast<int>(input.end() - fed), 0);
     xmlParseChunk(ctxt.get(), nullptr, 0, 1);
+    if (p.active() && !p.ended) unconverted();
     return;
   }
 }

@@ -59,7 +59,8 @@ struct LibxmlMessage {
 LibxmlMessage ToMessage(const xmlError& error);
 
 // Collects the messages libxml2 raises on this thread while it lives, so that none goes to stderr; the
-// previous handler comes back at the end of the scope.
+// previous handlers come back at the end of the scope. The few that libxml2 prints as plain text
+// (a push parser's "encoder error") are dropped: what they tell shows in the parser's state.
 class LibxmlErrors {
  public:
   LibxmlErrors();
@@ -81,6 +82,8 @@ class LibxmlErrors {
   std::vector<LibxmlMessage> messages_;
   xmlStructuredErrorFunc previousHandler_;
   void* previousContext_;
+  xmlGenericErrorFunc previousGeneric_;
+  void* previousGenericContext_;
 };
 
 // Whether a parse may replace a reference to an entity of this type (xmlEntityType) by its text: only

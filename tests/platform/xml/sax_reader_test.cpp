@@ -142,14 +142,26 @@ TEST_F(SAXReaderTest, AnEntityFromAnotherFileIsNeverRead) {
   for (const std::string& call : calls) EXPECT_EQ(call.find("secret"), std::string::npos) << call;
 }
 
-// Bytes that the declared encoding cannot convert end the parse as a fatal error, and nothing is
-// written to the process's stderr on the way.
+// Bytes that the declared encoding cannot convert end the parse as one fatal error, wherever the reader
+// meets them (in the last piece it hands the parser, or before), and nothing is written to the
+// process's stderr on the way.
 TEST_F(SAXReaderTest, ABadlyEncodedFileIsReportedToTheErrorHandlerAlone) {
-  ::testing::internal::CaptureStderr();
-  std::vector<std::string> calls = parse(std::string("\xFF\xFE<\0R\0>\0a\0\0\xD8" "b\0<\0/\0R\0>\0", 18));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  ASSERT_FALSE(calls.empty());
-  EXPECT_NE(calls.back().find("fatalError"), std::string::npos) << calls.back();
+  const std::string utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Root>\xE9</Root>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTF-16, a surrogate without its pair", std::string("\xFF\xFE<\0R\0>\0a\0\0\xD8" "b\0<\0/\0R\0>\0", 18)},
+      {"UTF-7, a byte it has not", utf7},
+      {"UTF-7, a byte it has not, then more than one piece", utf7 + std::string(200000, ' ')},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    recorder->calls.clear();
+    ::testing::internal::CaptureStderr();
+    std::vector<std::string> calls = parse(bytes);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(calls.back().find("fatalError"), std::string::npos) << calls.back();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.find("fatalError") == 0; }), 1);
+  }
 }
 
 TEST_F(SAXReaderTest, WithoutAnErrorHandlerABrokenFileRaisesTheParsersMessage) {

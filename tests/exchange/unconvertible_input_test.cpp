@@ -1,7 +1,8 @@
 // Texts and files whose first bytes libxml2 takes for an encoding it has no converter for (a NUL then
-// "<"), handed to every import call of the library: a few bytes, the same padded past the size where a
-// bulk file is read in batches, and past the bound of a record, where a page is read twice. Each call
-// returns False with one error and writes nothing.
+// "<"), or whose declaration names one the bytes do not fit (UTF-7 with a byte it has not), handed to
+// every import call of the library: a few bytes, the same padded past the size where a bulk file is read
+// in batches, and past the bound of a record, where a page is read twice. Each call returns False with
+// one error and writes nothing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,14 +16,15 @@ namespace {
 
 constexpr std::int32_t lCurrency = 3, lDepartment = 6, kAuxProp = 20, kPerCount = 100;
 
-class TinyInputs : public FacadeTest {};
+class UnconvertibleInputs : public FacadeTest {};
 
-TEST_F(TinyInputs, EveryImportCallRefusesThemInOneErrorAndWritesNothing) {
+TEST_F(UnconvertibleInputs, EveryImportCallRefusesThemInOneErrorAndWritesNothing) {
   const std::string start("\0<\0\0", 4);
   const std::pair<const char*, std::string> inputs[] = {
       {"four bytes", start},
       {"past the whole-file size", start + std::string(clsExpImp::kWholeFileLimit, ' ')},
       {"past the bound of a record", start + std::string(BoundedRecord::kTextLimit + 1, ' ')},
+      {"UTF-7 with a byte it has not", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Root VelmoraNameSpace=\"Currency\">\xE9</Root>"},
   };
   struct Call {
     const char* progID;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Inputs whose first bytes the XML parser takes for an encoding it has no converter for (a NUL then "<"),
-# a few bytes long or padded past the size where a bulk file is read in batches, given to every import
-# road: pages (--in), bulk files of a standalone type and of the item table (class exchange), custom item
-# classes, auxiliary properties and deletion keys. Each ends the call with one line that names the file,
-# exit 1, and leaves the account set as it was.
+# Inputs the XML parser cannot convert from the encoding their first bytes show (a NUL then "<", which
+# reads as UCS-4 in an order it has no converter for) or their declaration names (UTF-7, with a byte
+# UTF-7 has not), and a document after a NUL; each a few bytes long and padded past the size where a
+# bulk file is read in batches. Given to every import road (pages (--in), bulk files of a standalone
+# type and of the item table (class exchange), custom item classes, auxiliary properties and deletion
+# keys), each ends the call with one line that names the file, exit 1, and leaves the account set as it
+# was.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
 
@@ -11,7 +13,8 @@ python3 - <<'PY'
 inputs = {
     "four": b"\x00<\x00\x00",                                   # UCS-4 in an order without a converter
     "ucs4": b"\x00\x00<\x00<Root/>",                             # the other such order
-    "nul-lt": b"\x00<Root VelmoraNameSpace=\"Department\"/>",    # read as UTF-16 big-endian, then broken
+    "nul-lt": b"\x00<Root VelmoraNameSpace=\"Department\"/>",
+    "utf7": b'<?xml version="1.0" encoding="UTF-7"?><Root VelmoraNameSpace="Department">\xe9</Root>',
 }
 for name, data in inputs.items():
     open(name + ".bin", "wb").write(data)
