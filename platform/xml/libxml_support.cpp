@@ -126,7 +126,7 @@ std::string converted(std::string_view bytes, xmlCharEncodingHandler* handler) {
 }  // namespace
 
 std::string DocumentText(std::string bytes) {
-  // A conversion that fails says so on stderr else; the parser finds the bytes at fault itself.
+  // Else a conversion that fails says so on stderr; the parser finds the bytes at fault itself.
   LibxmlErrors quiet;
   const std::string_view view(bytes);
   if (view.substr(0, 3) == "\xEF\xBB\xBF") return bytes.erase(0, 3);

@@ -102,7 +102,8 @@ DocPtr ParseText(std::string_view text, LibxmlErrors& errors, int extraOptions =
 // The text of a document's bytes as UTF-8, every character where the bytes have it (so that a line and
 // column of one are those of the other), in the encoding its byte-order mark shows, its first bytes
 // show (UTF-16 without a mark: "<?" two bytes a character) or its declaration names; UTF-8 without a
-// mark and without a declaration that names another encoding. The byte-order mark is dropped. Bytes the encoding cannot read are left for the parser to find, as they are.
+// mark and without a declaration that names another encoding. The byte-order mark is dropped. Bytes
+// the encoding cannot read are left for the parser to find, as they are.
 std::string DocumentText(std::string bytes);
 
 // The markup of a node exactly as stored: no indentation added, text escaped as XML needs.
