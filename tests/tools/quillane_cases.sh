@@ -20,9 +20,12 @@ page() {
 }
 { printf '\xff\xfe'; page UTF-16 "研发部" E1 | iconv -f UTF-8 -t UTF-16LE; } > utf16.xml
 page GB2312 "销售部" E2 | iconv -f UTF-8 -t GB2312 > gb2312.xml
+# UTF-16 without a byte-order mark: the declaration's "<?" tells the order.
+page UTF-16 "质量部" E4 | iconv -f UTF-8 -t UTF-16LE > utf16le.xml
+page UTF-16 "采购部" E5 | iconv -f UTF-8 -t UTF-16BE > utf16be.xml
 page ISO-8859-1 "Café" E3 | iconv -f UTF-8 -t ISO-8859-1 > latin1.xml
 write_mixed_page
-for db in b c d g h; do "$q" init $db.db >/dev/null; done
+for db in b c d g h u; do "$q" init $db.db >/dev/null; done
 # A page whose second record's name passes the bound of a record.
 { page UTF-8 "甲" H1 | sed 's:</Root>::'; page UTF-8 "$(head -c 1100000 /dev/zero | tr '\0' B)" H2 | sed '1d; s:.*<Root[^>]*>::'; } > big.xml
 # A record whose number g.db already gives another name.
@@ -65,6 +68,10 @@ run_cases <<CASES
 0|records imported: 1|import --db c.db --type department --in utf16.xml
 0|records imported: 1|import --db c.db --type department --in gb2312.xml
 0|records imported: 1|import --db c.db --type department --in latin1.xml
+0|records imported: 1|import --db c.db --type department --in utf16le.xml
+0|records imported: 1|import --db c.db --type department --in utf16be.xml
+0|records imported: 1|import --db u.db --type department --bulk utf16le.xml
+0|records imported: 1|import --db u.db --type department --bulk utf16be.xml
 2|records read: 2~records imported: 1~records failed: 1~neither a number nor a name|import --db c.db --type department --in mixed.xml
 0|records read: 2~records imported: 1~records skipped: 1~  the number belongs to an existing record whose detail flag differs: 1~records failed: 0|import --db c.db --type department --in flag.xml
 2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
@@ -81,8 +88,10 @@ CASES
 
 # What the cases left behind.
 [ "$(departments b.db)" = "$(departments a.db)" ] || fail "the bulk import differs from its source"
-[ "$(sqlite3 c.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "Sales,Support,研发部,销售部,Café" ] ||
+[ "$(sqlite3 c.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "Sales,Support,研发部,销售部,Café,质量部,采购部" ] ||
   fail "pages in other encodings lost their names: $(departments c.db)"
+[ "$(sqlite3 u.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "质量部,采购部" ] ||
+  fail "bulk files in UTF-16 without a byte-order mark lost their names: $(departments u.db)"
 [ "$(sqlite3 d.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0")" = $((n - 1)) ] ||
   fail "the records around the broken one are not all there"
 "$q" import --db d.db --type department --bulk root-attribute.xml >/dev/null 2>out.txt
