@@ -28,6 +28,9 @@ LibxmlMessage ToMessage(const xmlError& error) {
   m.text = error.message ? error.message : "unknown error";
   while (!m.text.empty() && (m.text.back() == '\n' || m.text.back() == '\r' || m.text.back() == ' '))
     m.text.pop_back();
+  // Some messages carry a second line of their own (the bytes an encoding refused): one fault, one line.
+  for (char& c : m.text)
+    if (c == '\n' || c == '\r') c = ' ';
   return m;
 }
 
