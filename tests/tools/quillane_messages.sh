@@ -159,6 +159,11 @@ done <<'CASES'
 CASES
 "$q" export --help > out.txt
 ! grep -qF "keys import" out.txt || fail "export --help prints the whole usage"
+# init reads no account set, and takes --acct-type with or without --sample, as it runs.
+"$q" help init > out.txt
+! grep -qF -- "--props" out.txt && grep -qF "init FILE [--sample N] [--acct-type KIND]" out.txt ||
+  fail "help init: $(cat out.txt)"
+"$q" init kind-only.db --acct-type commercial > out.txt 2>&1 || fail "init with --acct-type alone: $(cat out.txt)"
 "$q" > out.txt 2>/dev/null
 [ ! -s out.txt ] || fail "the usage of a run without a command went to standard output"
 [ ! -e ./- ] || fail "init - made a file named -"
