@@ -39,8 +39,9 @@ void CreateEmpty(const std::string& path) {
   create(path, [](sql::Database&) {});
 }
 
-void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress) {
-  create(path, [&](sql::Database& db) { FillSample(db, itemsPerClass, kind, progress); });
+void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress,
+                  const TranslateText& translate) {
+  create(path, [&](sql::Database& db) { FillSample(db, itemsPerClass, kind, progress, translate); });
 }
 
 }  // namespace quillane::accountset

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace quillane::accountset {
 
@@ -28,10 +29,13 @@ enum class Kind {
 // A new account set with sample rows: for every item class of the exchange that the kind of account
 // set has, itemsPerClass detail items spread over groups, with their detail rows; bar codes of the
 // materials; deletion keys; and a few records of each kind that item fields link to. The rows, their
-// UUIDs included, depend on itemsPerClass and the kind only, so two calls make the same data.
-// progress, when given, is called as the classes fill: the steps done of all the steps.
+// UUIDs included, depend on itemsPerClass, the kind and translate only, so two calls make the same data.
+// progress, when given, is called as the classes fill: the steps done of all the steps. translate,
+// when given, turns the texts of the custom classes' access rights into the user's language, as an
+// import of those classes writes them (without it they stay in simplified Chinese).
 using SampleProgress = std::function<void(std::int32_t done, std::int32_t total)>;
+using TranslateText = std::function<std::string(std::string_view)>;
 void CreateSample(const std::string& path, std::int32_t itemsPerClass, Kind kind = Kind::Industrial,
-                  const SampleProgress& progress = {});
+                  const SampleProgress& progress = {}, const TranslateText& translate = {});
 
 }  // namespace quillane::accountset

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "accountset/accountset.h"
+
 namespace quillane::accountset {
 
 // The statement that creates the own table of a class: its items' FItemID, their row version, number
@@ -22,15 +24,13 @@ inline constexpr std::string_view kClassTableOwnColumns[] = {"FItemID", "FModify
 // strActualSize characters, varchar(10) for a code that is no column type of a property.
 std::string PropertyColumnType(std::int32_t lDataType, std::string_view strActualSize);
 
-// Turns a text of the access rights (simplified Chinese) into the user's language.
-using TranslateText = std::function<std::string(std::string_view)>;
-
 // The T-SQL batches that give class lItemClassID, named strName, the access rights of a new class: its
 // access object (3, class id) and the object of its records' attachments (2002, class id), their access
 // types and the user groups that hold them, and the access types and grants of the template class 20.
 // Each access type and each grant is written once: a type of the template that the class's own types
-// define again is not copied, and a grant the template gave already is not given again. Names and descriptions are translated; strName is not, and stands between quotes with its
-// apostrophes doubled.
+// define again is not copied, and a grant the template gave already is not given again. Names and
+// descriptions (simplified Chinese) go through translate into the user's language; strName does not, and
+// stands between quotes with its apostrophes doubled.
 std::vector<std::string> NewItemClassRights(std::int32_t lItemClassID, std::string_view strName,
                                             const TranslateText& translate);
 

@@ -80,7 +80,8 @@ void writeLinkTargets(sql::Database& db) {
 
 }  // namespace
 
-void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress) {
+void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress,
+                const TranslateText& translate) {
   writeLinkTargets(db);
   // The classes of the exchange and their detail tables, as the account set lists them; units of
   // measure (7) are link targets above. A commercial account set keeps no records of cost accounting
@@ -109,7 +110,7 @@ void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const 
     step();
   }
   // The custom classes first: materials name one of them as their class of auxiliary properties.
-  WriteSampleItemClasses(db, items, itemsPerClass, kind);
+  WriteSampleItemClasses(db, items, itemsPerClass, kind, translate);
   step();
   FillOwnColumns(db);
   WriteSampleAssistTypes(db);

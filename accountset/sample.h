@@ -13,6 +13,7 @@ namespace quillane::accountset {
 
 // Writes the rows into a new account set, inside the caller's transaction, telling progress (when
 // given) after each class of items and after the custom classes.
-void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress);
+void FillSample(sql::Database& db, std::int32_t itemsPerClass, Kind kind, const SampleProgress& progress,
+                const TranslateText& translate);
 
 }  // namespace quillane::accountset

@@ -53,8 +53,10 @@ class ItemWriter {
 };
 
 // The item classes that users define, with their own tables, property descriptions, access rights and
-// count records each; a commercial account set's auxiliary properties of goods among them.
-void WriteSampleItemClasses(sql::Database& db, ItemWriter& items, std::int32_t count, Kind kind);
+// count records each; a commercial account set's auxiliary properties of goods among them. The texts of
+// their access rights go through translate, when given.
+void WriteSampleItemClasses(sql::Database& db, ItemWriter& items, std::int32_t count, Kind kind,
+                            const TranslateText& translate);
 
 // The chart of accounts with its groups and item-class combinations; its currencies and units must be
 // written first.

@@ -104,6 +104,8 @@ void ToC(const Variant& value, quillane_variant& out) {
 }
 
 std::vector<Variant> FromC(const quillane_variant* args, std::size_t count) {
+  // A count no member takes is a caller's slip (often a negative number), not an array to read.
+  if (count > QUILLANE_MAX_ARGUMENTS) throw Refusal(QUILLANE_E_INVALIDARG, VbError::InvalidProcedureCall);
   if (count && !args) throw Refusal(QUILLANE_E_POINTER, VbError::InvalidProcedureCall);
   std::vector<Variant> values;
   values.reserve(count);

@@ -51,8 +51,12 @@ typedef int32_t quillane_result;
 /* The member or the class raised an automation error; see quillane_last_error_*. */
 #define QUILLANE_E_EXCEPTION ((quillane_result)0x80020009)
 /* An argument the function cannot take: an unknown variant type, a Decimal text it cannot read, an
- * unknown cookie, a negative count. */
+ * unknown cookie, an arg_count above QUILLANE_MAX_ARGUMENTS (a negative number passed as a count among
+ * them), refused before args is read. */
 #define QUILLANE_E_INVALIDARG ((quillane_result)0x80070057)
+/* More arguments than any member takes. A count up to it that the member called does not take is the
+ * member's error 450 (too many arguments). */
+#define QUILLANE_MAX_ARGUMENTS 64
 /* A null pointer where the function needs one (error 5 as the last error). */
 #define QUILLANE_E_POINTER ((quillane_result)0x80004003)
 /* A handle that has been released or that the library never gave out (the error's number is this code). */

@@ -14,8 +14,16 @@ namespace quillane::sql {
 void WriteWithoutSyncPerCommit(sqlite3* db) {
   sqlite3_stmt* mode = nullptr;
   bool wal = false;
-  if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK && sqlite3_step(mode) == SQLITE_ROW)
-    wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+  if (rc == SQLITE_ROW) wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
+  // A file another program holds locked past the wait is said so now: the opening's next read would
+  // only wait as long again and fail the same way.
+  if ((rc & 0xFF) == SQLITE_BUSY) {
+    AutomationError locked = EngineError(db, rc);
+    sqlite3_finalize(mode);
+    throw locked;
+  }
   sqlite3_finalize(mode);
   if (wal) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }

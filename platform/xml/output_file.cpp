@@ -106,6 +106,26 @@ int LinkListed(const std::string& opened, const std::string& path, int& slot) {
   });
 }
 
+// Whether the file at path begins as a file of an SQLite database does: the database itself, its
+// write-ahead log or its rollback journal. Replacing any of them with a document destroys committed
+// data, whoever's database it is; a file that cannot be read is none of them as far as can be told.
+bool HoldsDatabase(const std::string& path) {
+  static constexpr std::string_view kHeads[] = {
+      {"SQLite format 3\0", 16},
+      {"\x37\x7f\x06\x82", 4},
+      {"\x37\x7f\x06\x83", 4},
+      {"\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8},
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char head[16];
+  const ssize_t read = ::read(fd, head, sizeof head);
+  ::close(fd);
+  for (std::string_view known : kHeads)
+    if (read >= static_cast<ssize_t>(known.size()) && std::string_view(head, known.size()) == known) return true;
+  return false;
+}
+
 // Writes all of data, going on where a signal's handler interrupted the write (a host may install one
 // without SA_RESTART, and a pipe is written in pieces): 0, or the errno of a real failure.
 int WriteAll(std::FILE* file, const char* data, std::size_t size) {
@@ -155,6 +175,8 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
     if (!file_) fail(errno);
     kind_ = Kind::Direct;
   } else {
+    if (exists && HoldsDatabase(written_))
+      throw AutomationError(kLibraryRefusal, "Quillane", ComponentText("输出文件是一个数据库的文件，未写入：") + target_);
     const std::filesystem::path folder = written.parent_path().empty() ? "." : written.parent_path();
     base_ = (folder / ("." + written.filename().string() + ".")).string();
     // A file without a name until Keep: a process killed before then leaves nothing in the folder. A

@@ -24,7 +24,8 @@ class OutputFile {
 
   // Makes the temporary file in the folder of the file target names (through any symlinks). A target
   // that exists and is no regular file (a pipe, a device) is written directly, having nothing to keep.
-  // Raises an automation error naming target when the file cannot be made.
+  // Raises an automation error naming target when the file cannot be made, or when the target holds a
+  // file of an SQLite database (any account set, its log or its journal), which is never replaced.
   explicit OutputFile(std::string target, Encoding encoding = Encoding::Bytes);
   // A file that was not kept is removed.
   ~OutputFile();

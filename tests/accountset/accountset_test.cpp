@@ -182,6 +182,18 @@ TEST_F(AccountSet, SampleRowsDependOnTheSizeAndKindOnly) {
   EXPECT_EQ(one(*open(folder_.file("none.db")), "SELECT COUNT(*) FROM t_Item WHERE FItemClassID = 1"), "0");
 }
 
+// A class without a name in the user's language cannot be exported by name in that language, so
+// the sample names each of its classes in every language the program speaks.
+TEST_F(AccountSet, SampleClassesHaveANameInEveryLanguage) {
+  for (accountset::Kind kind : {accountset::Kind::Industrial, accountset::Kind::Commercial}) {
+    const std::string path = folder_.file(kind == accountset::Kind::Commercial ? "named_c.db" : "named_i.db");
+    accountset::CreateSample(path, 1, kind);
+    EXPECT_EQ(one(*open(path), "SELECT COUNT(*) FROM t_ItemClass WHERE IsNull(FName, '') = '' OR "
+                               "IsNull(FName_EN, '') = '' OR IsNull(FName_CHT, '') = ''"),
+              "0");
+  }
+}
+
 // The import disables the trigger around its replacement of an item's auxiliary properties, inside
 // the record's transaction; a disable that outlives its transaction is undone by the next one that writes.
 TEST_F(AccountSet, AuxiliaryPropertyTriggerRefusesDeletesUntilDisabled) {

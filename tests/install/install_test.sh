@@ -44,6 +44,12 @@ done
 for loose in lib/Schema lib/lang lib/registry.ini; do
   [ ! -e "$prefix/$loose" ] || fail "the install leaves $loose loose in lib/"
 done
+hidden=$(find "$prefix" -name '.*')
+[ -z "$hidden" ] || fail "the install holds hidden files: $hidden"
+# A client of the shared library needs neither the database engine's nor the XML library's
+# pkg-config files: they are looked up only for static linking.
+flags=$(PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" pkg-config --cflags --libs quillane 2>&1) ||
+  fail "pkg-config needs more than quillane.pc: $flags"
 
 # The prefix moved elsewhere: quillane.pc, the library and its data follow it.
 mv "$prefix" "$dir/moved"

@@ -127,7 +127,8 @@ TEST_F(ItemClassFiles, ClassesAreNamedInTheLanguageOfThePropsString) {
     const char* language;
     const char* names;
   };
-  // The colours have no English name: in English they are no class of that name.
+  // Colours stored without an English name: in English they are no class of that name.
+  exec(source, "UPDATE t_ItemClass SET FName_EN = NULL WHERE FItemClassID = 3002");
   const Case cases[] = {{"EN", "Projects|Contracts|Colours"}, {"CHT", "項目|合約|顏色"}, {"CHS", "项目|合同|颜色"}};
   for (const Case& c : cases) {
     Result result = exportFile(c.names, file, c.language);

@@ -245,6 +245,11 @@ TEST_F(CInterface, FailuresAreResultCodesWithTheErrorLeftForTheCaller) {
   EXPECT_EQ(quillane_advise(probe, nullptr, nullptr, nullptr), QUILLANE_E_POINTER);
   EXPECT_EQ(quillane_variant_set_string(nullptr, "x"), QUILLANE_E_POINTER);
   EXPECT_EQ(quillane_call(probe, "Echo", nullptr, 2, nullptr), QUILLANE_E_POINTER);
+  // A count no member takes is refused before the arguments are read, whatever args points at.
+  for (size_t count : {static_cast<size_t>(-1), size_t{1} << 31, size_t{QUILLANE_MAX_ARGUMENTS} + 1}) {
+    EXPECT_EQ(quillane_call(probe, "Echo", &bad, count, nullptr), QUILLANE_E_INVALIDARG) << count;
+    EXPECT_EQ(quillane_last_error_number(), 5) << count;
+  }
 
   EXPECT_EQ(quillane_call(probe, "Echo", nullptr, 0, nullptr), QUILLANE_E_EXCEPTION);
   EXPECT_EQ(quillane_last_error_number(), 449);  // argument not optional

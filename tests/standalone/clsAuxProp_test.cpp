@@ -83,7 +83,6 @@ TEST_F(AuxPropTest, TheSampleSetsPropertiesArriveInAnEmptySetTableByTable) {
 // The classes are asked of the facade by their names in the user's language, as it matches them.
 TEST_F(AuxPropTest, AnEnglishUserCarriesTheClassesByTheirEnglishNames) {
   accountset::CreateSample(source, 3, accountset::Kind::Commercial);
-  exec(source, "UPDATE t_ItemClass SET FName_EN = 'Colours' WHERE FItemClassID = 3002");
   const std::string english = "UserID=16;AcctType=SY;Language=EN";
   Result out = exportFrom(props(source, english));
   ASSERT_TRUE(out.ok) << out.error;
@@ -103,6 +102,8 @@ TEST_F(AuxPropTest, RefusalsComeBackAsFalseWithTheirText) {
   setServicePack(oldPack, "2.0.0.2");
   // A clerk who may export no class at all.
   exec(source, "INSERT INTO t_User (FUserID, FName) VALUES (20, 'clerk')");
+  // Colours stored by another program without an English name.
+  exec(source, "UPDATE t_ItemClass SET FName_EN = NULL WHERE FItemClassID = 3002");
   struct Case {
     const char* what;
     std::string propsString;
@@ -113,7 +114,7 @@ TEST_F(AuxPropTest, RefusalsComeBackAsFalseWithTheirText) {
       {"old service pack", props(oldPack, kCommercial), "只有 Q7 9.2 及以上版本的工业账套才支持商品辅助属性的导入导出!"},
       {"no such class", props(empty, kCommercial), "不存在商品辅助属性的记录!"},
       {"no export right", props(source, "UserID=20;AcctType=SY;Language=CHS"), "自定义核算项目(颜色)没有导出权限！"},
-      // The facade finds classes by their names in the user's language, and the colours have no English one.
+      // The facade finds classes by their names in the user's language.
       {"no name in the user's language", props(source, "UserID=16;AcctType=SY;Language=EN"),
        "商品辅助属性类别(颜色)没有当前语言的名称，无法导出!"},
   };

@@ -104,8 +104,8 @@ run_cases <<CASES
 1|custom-cut.xml: the file breaks off here (the record at fault: #3995 (Number:N03995), at byte ~records read: 3995~records imported: 3994~records failed: 1|import --db custom-cut.db --type custom --bulk custom-cut.xml
 1|custom-cutend.xml: the file breaks off here (after the record: #4000 (Number:N04000), at byte ~records read: 4000~records imported: 4000~records failed: 0|import --db custom-cutend.db --type custom --bulk custom-cutend.xml
 2|#10 (Number:N00010), > 1048576 bytes~records read: 20~records imported: 19~records failed: 1|import --db department-small-big.db --type department --bulk department-small-big.xml
-1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-small.xml
-1|of another item class than the one chosen (in the file / chosen): Department / ItemClass~records read: 0|import --db foreign.db --type custom --bulk departments-large.xml
+1|of another item class than the one chosen (in the file / chosen): Department / ItemClass|import --db foreign.db --type custom --bulk departments-small.xml
+1|of another item class than the one chosen (in the file / chosen): Department / ItemClass|import --db foreign.db --type custom --bulk departments-large.xml
 $cases
 CASES
 

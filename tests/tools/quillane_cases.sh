@@ -75,7 +75,7 @@ run_cases <<CASES
 2|records read: 2~records imported: 1~records failed: 1~neither a number nor a name|import --db c.db --type department --in mixed.xml
 0|records read: 2~records imported: 1~records skipped: 1~  the number belongs to an existing record whose detail flag differs: 1~records failed: 0|import --db c.db --type department --in flag.xml
 2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
-1|not allowed~records read: 0|import --db d.db --type department --bulk root-attribute.xml
+1|quillane: The XML text does not match the schema Department.xsd: line 1: Element 'Root', attribute 'Foo'|import --db d.db --type department --bulk root-attribute.xml
 1|Missing option --in or --bulk|import --db b.db --type department
 1|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 0~records failed: 2|import --db h.db --type department --in big.xml
 2|has the following conflicts:~Marketing~records clashing with an existing number: 1~records failed: 1|import --db g.db --type department --in clash.xml

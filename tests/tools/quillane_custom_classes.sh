@@ -27,15 +27,19 @@ run_cases <<CASES
 0|records: 3|export --db s.db --type custom --class Projects --bulk one.xml
 2|(NoSuch) do not exist~records: 3|export --db s.db --type custom --class 'Projects|NoSuch' --bulk two.xml
 1|(NoSuch) do not exist|export --db s.db --type custom --class NoSuch --bulk none.xml
-2|records failed: 1|import --db p.db --type custom --in items-fail.xml
+2|records failed: 1~failed: Import 甲类 record (Number:1,Name:甲一,UUID:) failed: 数量 must be a number: 三|import --db p.db --type custom --in items-fail.xml
 1|cannot be imported as a custom item class: 物料~item class records failed: 1~records failed: 0|import --db x.db --type custom --in class-fails.xml
-2|records failed: 1|import --db b.db --type custom --bulk items-fail.xml
+2|records failed: 1~failed: Import 甲类 record (Number:1,Name:甲一,UUID:) failed: 数量 must be a number: 三|import --db b.db --type custom --bulk items-fail.xml
 1|item class records failed: 1|import --db y.db --type custom --bulk class-fails.xml
 0|records read: 9~records imported: 9~records failed: 0|import --db ap.db --acct-type commercial --type aux-prop --in aux.xml
 0|records: 9|export --db sc.db --acct-type commercial --type aux-prop --lang chs --out aux-page.xml
 0|records: 0|export --db sc.db --acct-type commercial --type aux-prop --lang chs --out aux-empty.xml --since 0x7FFFFFFFFFFFFFFF
 2|records read: 7~records imported: 6~records failed: 1|import --db aq.db --acct-type commercial --type aux-prop --in aux-refused.xml
 CASES
+
+# A failed item is one line, whose cause is on it: no line of the cause alone.
+"$q" import --db b.db --type custom --in items-fail.xml >out.txt 2>&1
+! grep -q '^数量' out.txt || fail "a failed item's cause stands on a line of its own: $(cat out.txt)"
 
 # The file holds the classes that exported, whatever else was named.
 cmp -s one.xml two.xml || fail "a class missing from the bulk file changed the others"

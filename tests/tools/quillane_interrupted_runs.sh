@@ -47,6 +47,9 @@ for road in "--bulk materials.xml" "--bulk departments.xml"; do
   [ "$status" = 130 ] || fail "an import ($road) interrupted exited $status: $(cat out.txt)"
   stored=$(sqlite3 b.db "SELECT COUNT(*) FROM t_Item WHERE FItemClassID IN (2, 4) AND FItemID > 0")
   grep -qx "records imported: $stored" out.txt || fail "an interrupted import ($road) stored $stored: $(cat out.txt)"
+  # The interrupt is told once, by the program: the library's cancel is no failure line of its own.
+  [ "$(grep -cvE '^(records [a-z ]+: |quillane: interrupted by SIGINT$)' out.txt)" = 0 ] ||
+    fail "an interrupted import ($road) said more than its figures and the interrupt: $(cat out.txt)"
   [ "$stored" -lt "$(sqlite3 a.db "SELECT COUNT(*) FROM t_Item WHERE FItemClassID IN (2, 4) AND FItemID > 0")" ] ||
     fail "the import ($road) ran to its end before the interrupt: no test"
   [ -z "$(beside b.db x)" ] || fail "an interrupted import left $(beside b.db x)"

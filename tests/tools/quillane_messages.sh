@@ -6,13 +6,19 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$@"
 
 # The lines a run wrote that are neither its figures nor an import's summary.
-message_lines() { grep -v -E '^(records|next stamp|highest stamp|  )' "$1"; }
+message_lines() { grep -v -E '^(records|keys|next stamp|highest stamp|  )' "$1"; }
 
 "$q" init s.db --sample 3 >/dev/null
 "$q" export --db s.db --type department --out d.xml 2>/dev/null
 "$q" export --db s.db --type department --bulk b.xml 2>/dev/null
 "$q" init e.db >/dev/null
 "$q" init ro.db >/dev/null && chmod 444 ro.db
+# A read-only copy of s.db, and a deletion key of one of its departments.
+cp s.db ro-keys.db && chmod 444 ro-keys.db
+printf '<Root VelmoraNameSpace="Delete"><Delete><Remark>核算项目--部门</Remark><UUID>%s</UUID></Delete></Root>' \
+  "$(sqlite3 s.db "SELECT UUID FROM t_Item WHERE FItemClassID = 2 AND FDetail = 1 LIMIT 1")" > ro-keys.xml
+# A page whose first name holds a byte that is no UTF-8.
+sed 's|<Name>|<Name>\xff|' d.xml > bad-utf8.xml
 mkdir folder
 write_mixed_page
 mkdir unwritable && chmod 555 unwritable
@@ -50,11 +56,14 @@ while IFS='|' read -r expected args; do
   ! grep -qE 'OLE DB|Tarnwick|Error (number|source)|-[0-9]{5,}|INSERT|UPDATE' out.txt ||
     fail "'$args' names a component, a number or a statement: $(cat out.txt)"
   "${runner[@]}" "$program" "$@" --details >out.txt 2>&1
-  grep -qE 'Error number:|Cannot|No such|not:|Unknown|no key|--class|A page|Only' out.txt ||
+  grep -qE 'Error number:|Cannot|cannot be opened|No such|not:|Unknown|no key|--class|A page|Only|Bytes: 0x' out.txt ||
     fail "'$args' --details does not show the library's text: $(cat out.txt)"
 done <<'CASES'
 import stopped by a storage fault: read-only|other import --db ro.db --type department --in d.xml
 import stopped by a storage fault: read-only|other import --db ro.db --type department --bulk b.xml
+import stopped by a storage fault: read-only|other keys import --db ro-keys.db --type department --in ro-keys.xml
+Input is not proper UTF-8, indicate encoding ! (Bytes: 0xFF|import --db e.db --type department --in bad-utf8.xml
+quillane: The file nosuch.xml cannot be opened: No such file or directory|import --db e.db --type department --bulk nosuch.xml
 import stopped by a storage fault: disk full|full import --db full/f.db --type customer --bulk customers.xml
 Cannot create the account set: unwritable/n.db (Permission denied)|other init unwritable/n.db
 not: 0x12|export --db s.db --type department --since 0x12 --out x.xml
@@ -64,6 +73,11 @@ Only commercial account sets can import or export the auxiliary properties of go
 Cannot write file: /proc/version (no new file can be made in the folder: /proc)|export --db s.db --type department --out /proc/version
 CASES
 [ -z "$(ls -A unwritable 2>/dev/null)" ] || fail "a refused init left a file"
+# A bulk file that could not be read has no figures of records, and no command is a line of the program's.
+"$q" import --db e.db --type department --bulk nosuch.xml >out.txt 2>&1
+[ "$(wc -l < out.txt)" = 1 ] || fail "a bulk file that cannot be opened: $(cat out.txt)"
+"$q" >out.txt 2>&1
+[ "$(head -1 out.txt)" = "quillane: No command given." ] || fail "no command: $(head -3 out.txt)"
 
 # The simplified-Chinese line of a library text with a slip of the pen is the program's own, whole.
 "$q" export --db s.db --type aux-prop --out x.xml --lang chs >out.txt 2>&1
@@ -145,6 +159,11 @@ done <<'CASES'
 CASES
 "$q" export --help > out.txt
 ! grep -qF "keys import" out.txt || fail "export --help prints the whole usage"
+# init reads no account set, and takes --acct-type with or without --sample, as it runs.
+"$q" help init > out.txt
+! grep -qF -- "--props" out.txt && grep -qF "init FILE [--sample N] [--acct-type KIND]" out.txt ||
+  fail "help init: $(cat out.txt)"
+"$q" init kind-only.db --acct-type commercial > out.txt 2>&1 || fail "init with --acct-type alone: $(cat out.txt)"
 "$q" > out.txt 2>/dev/null
 [ ! -s out.txt ] || fail "the usage of a run without a command went to standard output"
 [ ! -e ./- ] || fail "init - made a file named -"

@@ -40,6 +40,19 @@ run_cases <<CASES
 1|Cannot write file: sub/none/x.xml (No such file or directory)|export --db a.db --type department --bulk sub/none/x.xml
 CASES
 [ "$(sha1sum < a.db)" = "$set_bytes" ] || fail "an export refused as the account set changed it"
+
+# Another account set, or the log of one, is no output either, on any road: it is some program's data.
+"$q" init other.db >/dev/null && cp other.db other-copy.db
+printf '\x37\x7f\x06\x82 frames of a log' > other.db-wal && cp other.db-wal other-wal-copy
+run_cases <<CASES
+1|The output file is a file of a database; nothing was written: other.db|export --db a.db --type department --out other.db
+1|nothing was written: other.db|export --db a.db --type department --bulk other.db
+1|nothing was written: other.db|keys export --db a.db --type department --out other.db
+1|nothing was written: other.db|export --db a.db --type custom --class Projects --out other.db
+1|nothing was written: other.db|export --db a.db --type custom --class Projects --bulk other.db
+1|nothing was written: other.db-wal|export --db a.db --type department --out other.db-wal
+CASES
+cmp -s other.db other-copy.db && cmp -s other.db-wal other-wal-copy || fail "an export replaced another database's file"
 [ -L link.db ] || fail "the symlink to the account set was replaced"
 [ ! -e a.db-wal ] || ! iconv -f UTF-16 -t UTF-8 a.db-wal 2>/dev/null | grep -q Root || fail "a bulk file went into the set's log"
 

@@ -57,8 +57,17 @@ int Import(const CommandLine& line) {
   const auto* classes = custom ? dynamic_cast<const FailedClassRecordsTally*>(facade.get()) : nullptr;
   const std::int32_t failedClasses = classes ? classes->FailedClassesOfLastImport() : 0;
   if (!ok) error = FailureText(error, member);
-  // The summary names the storage fault that ended the import.
-  PrintErrors(error, counts.stoppedBy.empty() ? std::string() : LoadLangString("导入因存储故障中止:"));
+  // A bulk file refused before a record of it was read (missing, unreadable, of another type) is a
+  // failure of the call: its one line, and no figures of records that were never there.
+  const bool untouched = counts.imported + counts.SkippedTotal() + counts.failed == 0 && tally.records == 0 &&
+                         counts.stoppedBy.empty() && !counts.brokenOff && failedClasses == 0;
+  if (bulk && !ok && untouched && !Interruption()) throw std::runtime_error(error);
+  // The summary names the storage fault that ended the import, and the program the signal that
+  // cancelled it.
+  std::vector<std::string> told;
+  if (!counts.stoppedBy.empty()) told.push_back(LoadLangString("导入因存储故障中止:"));
+  if (Interruption()) told.push_back(LoadLangString("解析过程中被用户取消！"));
+  PrintErrors(error, told);
   PrintErrors(tally.clashText);
   // A page's records, and those of auxiliary properties, are what the import counted: the events count
   // the records worked through, and none came for a record refused before the page was read (past the

@@ -44,10 +44,15 @@ int Init(const CommandLine& line) {
   RefuseUnmakeable(path);
   if (line.value("sample")) {
     ProgressBar bar("init " + path + " classes", 0);
-    accountset::CreateSample(path, NumberOption(line, "sample", 0), kind, [&bar](std::int32_t done, std::int32_t total) {
-      bar.SetTotal(total);
-      bar.Update(done);
-    });
+    // The access rights of the sample's custom classes are named in the user's language, as an import
+    // of those classes names them.
+    accountset::CreateSample(
+        path, NumberOption(line, "sample", 0), kind,
+        [&bar](std::int32_t done, std::int32_t total) {
+          bar.SetTotal(total);
+          bar.Update(done);
+        },
+        [](std::string_view text) { return LoadLangString(text); });
   } else {
     accountset::CreateEmpty(path);
   }

@@ -54,7 +54,9 @@ int ImportKeys(const CommandLine& line) {
   const bool ok = CBool(facade->Call("ImportXMLDataKey", args));
   const std::string error = CStr(args[3]);
   const modFunction::ImportCounts counts = ImportCountsOf(facade);
-  PrintErrors(ok ? error : FailureText(error, "ImportXMLDataKey"));
+  // The storage fault that ended the import is told by the figures' last line, once.
+  PrintErrors(ok ? error : FailureText(error, "ImportXMLDataKey"),
+              counts.stoppedBy.empty() ? std::vector<std::string>() : std::vector{LoadLangString("导入因存储故障中止:")});
   // What the library did with each key: a key deleted its record (imported), found none to delete in
   // this account set (no failure, but nothing happened either), or failed; each key is a transaction of
   // its own. A call that failed as a whole did nothing with any.

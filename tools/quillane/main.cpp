@@ -56,7 +56,7 @@ int Run(int argc, char** argv) {
   }
   if (line.words.empty()) {
     // No command: the usage where errors go, and the status of a command line refused.
-    std::cerr << LoadLangString("缺少命令。") << '\n' << Usage();
+    std::cerr << "quillane: " << LoadLangString("缺少命令。") << '\n' << Usage();
     return 1;
   }
   CheckRoad(line);

@@ -40,9 +40,12 @@ void CheckAccountSet(const std::string& path, std::int32_t user) {
       hasUser = !connection.GetAnyRecordSet("SELECT FUserID FROM t_User WHERE FUserID = " + std::to_string(user))->Eof();
     connection.CloseConn();
   } catch (const AutomationError& e) {
-    // A storage that fails under the file says nothing of what the file is.
+    // A storage that fails under the file, or another program that holds it locked, says nothing of
+    // what the file is.
     const bool storage = e.number == static_cast<std::int32_t>(sql::OleDbError::StorageFull) ||
                          e.number == static_cast<std::int32_t>(sql::OleDbError::StorageIOFault);
+    if (e.number == static_cast<std::int32_t>(sql::OleDbError::Timeout))
+      throw std::runtime_error(LoadLangString("账套被另一个程序锁住，等待后仍无法读取：") + path);
     throw std::runtime_error(LoadLangString(storage ? "无法读取账套：" : "这不是账套：") + path + " (" + e.description + ")");
   }
   if (!isAccountSet) throw std::runtime_error(LoadLangString("这不是账套（没有 t_SystemProfile 表）：") + path);

@@ -1,5 +1,6 @@
 #include "tools/quillane/report.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string_view>
 
@@ -9,12 +10,13 @@
 
 namespace quillane::cli {
 
-void PrintErrors(const std::string& text, const std::string& omitted) {
+void PrintErrors(const std::string& text, const std::vector<std::string>& omitted) {
   if (text.empty()) return;
   EndProgressLine();
   if (!DetailsShown()) {
     for (const std::string& line : PlainLines(text))
-      if (omitted.empty() || !line.starts_with(omitted)) std::cerr << line << '\n';
+      if (std::none_of(omitted.begin(), omitted.end(), [&](const std::string& told) { return line.starts_with(told); }))
+        std::cerr << line << '\n';
     return;
   }
   std::string_view rest = text, previous;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exchange/modFunction_import.h"
 #include "platform/automation/automation.h"
@@ -11,9 +12,9 @@ namespace quillane::cli {
 
 // The library's error text on standard error: its plain lines (plain_text.h), or with --details the
 // text line by line. A line that repeats the one before it is left out: a bulk file whose every batch is
-// refused for one reason says so once. Plain lines that begin with omitted are left out too: what
-// another line of the program says already.
-void PrintErrors(const std::string& text, const std::string& omitted = {});
+// refused for one reason says so once. Plain lines that begin with one of omitted are left out too:
+// what another line of the program says already.
+void PrintErrors(const std::string& text, const std::vector<std::string>& omitted = {});
 
 // What the library's last import through object did with its records: the facade's ImportCounts, or
 // the items of a custom item class object.

@@ -8,15 +8,18 @@ namespace {
 struct CommandText {
   const char* command;
   const char* forms;
+  bool readsAccountSet;  // takes --db or --props
 };
 
 // clang-format off
 constexpr CommandText kCommands[] = {
     {"init",
-     "  init FILE [--sample N [--acct-type KIND]]\n"
-     "                                a new account set, empty or with N sample records per class of\n"
-     "                                an industrial (default) or a commercial account set; FILE is a new\n"
-     "                                file (not -, not a folder)\n"},
+     "  init FILE [--sample N] [--acct-type KIND]\n"
+     "                                a new account set, empty or a sample of an industrial (default) or\n"
+     "                                a commercial account set: N detail records in each class, with the\n"
+     "                                groups above them. An empty account set serves either kind. FILE\n"
+     "                                is a new file (not -, not a folder)\n",
+     false},
     {"export",
      "  export --db FILE --type T [--per-count N] [--since STAMP] [--filter SQL] [--out FILE|-]\n"
      "                                one page of at most N records (default 100; 0: every record)\n"
@@ -32,7 +35,8 @@ constexpr CommandText kCommands[] = {
      "                                is missing from it (no such class, not permitted, failed), 1 when\n"
      "                                none could be exported\n"
      "  A class is named by its stored name or by its name in the language of the messages (--lang),\n"
-     "  on pages and bulk files alike; a name given twice is exported once, an empty one is refused.\n"},
+     "  on pages and bulk files alike; a name given twice is exported once, an empty one is refused.\n",
+     true},
     {"import",
      "  import --db FILE --type T --in FILE|- [--system-type N] [--check-uuid] [--add-new-only] [--interactive]\n"
      "                                one page: refused whole (exit 1), nothing of it written, when it is\n"
@@ -42,12 +46,14 @@ constexpr CommandText kCommands[] = {
      "  import --db FILE --type custom (--in FILE | --bulk FILE)\n"
      "                                custom item classes, created when the account set lacks them;\n"
      "                                \"records failed\" counts the items of every class, \"item class\n"
-     "                                records failed\" the classes refused whole (exit 1)\n"},
+     "                                records failed\" the classes refused whole (exit 1)\n",
+     true},
     {"keys",
      "  keys export --db FILE --type T [--per-count N] [--since STAMP] [--out FILE|-]\n"
      "                                a page of the keys of deleted records\n"
      "  keys import --db FILE --type T --in FILE|-\n"
-     "                                deletes the records the keys name; keys of another type are refused\n"},
+     "                                deletes the records the keys name; keys of another type are refused\n",
+     true},
 };
 // clang-format on
 
@@ -57,8 +63,9 @@ std::string CommandUsage(const std::string& command) {
   for (const CommandText& text : kCommands)
     if (command == text.command)
       return std::string("usage: quillane ") + command + " ...\n" + text.forms +
-             "  --db FILE may be replaced by --props STRING; --details shows the library's whole text of a\n"
-             "  failure. \"quillane --help\" tells the output and every option.\n";
+             (text.readsAccountSet ? "  --db FILE may be replaced by --props STRING.\n" : "") +
+             "  --details shows the library's whole text of a failure. \"quillane --help\" tells the output\n"
+             "  and every option.\n";
   return {};
 }
 
@@ -94,7 +101,9 @@ std::string Usage() {
       "  --details         with a failure, the library's whole text (error number, source, statement)\n"
       "  --filter SQL      a condition the exported records must meet as well\n"
       "  --check-uuid      match imported records by UUID first\n"
-      "  --add-new-only    leave the own columns of existing records as they are\n"
+      "  --add-new-only    records that exist: skipped for the standalone types (accounts, currencies,\n"
+      "                    units...); for the item types their t_Item row is still rewritten and they\n"
+      "                    count as imported, only the row of their own table is left as it was\n"
       "  --system-type N   the system type of the records a page import writes (default 1, which\n"
       "                    exports them again; 0 keeps them out of exports of this account set)\n"
       "  --interactive     ask on the terminal about a record whose number another record has\n"

@@ -161,5 +161,34 @@ TEST_F(OutputFileTest, AnOutputThatIsTheAccountSetOrAFileOfItsEngineIsRefused) {
     EXPECT_NO_THROW(RefuseAccountSetAsOutput(target, set)) << target;
 }
 
+// Any SQLite database, not only the one being read, is refused as a target: its content is another
+// program's data. A symlink to one is refused alike, and a file that only begins like one is written.
+TEST_F(OutputFileTest, AFileOfAnyDatabaseIsNeverReplaced) {
+  testing::ScopedEnv language("QUILLANE_LANGUAGE", "en");
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case refused[] = {
+      {"set.db", std::string("SQLite format 3\0", 16) + std::string(84, '\x01')},
+      {"set.db-wal", std::string("\x37\x7f\x06\x82\0\x2d\xe2\x18", 8)},
+      {"set.db-journal", std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7\0\0", 10)},
+  };
+  for (const Case& c : refused) {
+    const std::string target = dir.write(c.name, c.content);
+    for (const std::string& name : {target, target + ".link"}) {
+      if (name != target) std::filesystem::create_symlink(target, name);
+      EXPECT_EQ(ErrorOf([&] { write(name, "<Root/>"); }).description,
+                "The output file is a file of a database; nothing was written: " + name);
+      EXPECT_EQ(ReadFile(target), c.content) << name;
+    }
+  }
+  for (const std::string& written : {std::string("SQLite format 2"), std::string("SQLite"), std::string()}) {
+    const std::string target = dir.write("like.db", written);
+    write(target, "<Root/>");
+    EXPECT_EQ(ReadFile(target), "<Root/>") << written;
+  }
+}
+
 }  // namespace
 }  // namespace quillane

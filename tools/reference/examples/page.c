@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     quillane_variant ok = {0};
     CALL(quillane_call(facade, "Export", out, 7, &ok));
     if (!succeeded(&ok, &out[6])) return 1;
-    /* strTimeStamp now holds the stamp of the page's last record: the next call goes on from there. */
-    if (strcmp(text(&out[4]), "0xFFFFFFFFFFFFFFFF") == 0) break; /* nothing was left */
 
-    /* Import(strPropsString, lIO, strXML, strError ref, lSystemType = 1) */
+    /* Import(strPropsString, lIO, strXML, strError ref, lSystemType = 1). The page is imported before
+     * the stamp is looked at: the page that says nothing is left may hold records too (the auxiliary
+     * properties of goods come as one page that holds them all and says so at once). */
     quillane_variant in[4] = {0};
     CALL(quillane_variant_set_string(&in[0], to));
     in[1] = quillane_variant_int32(QUILLANE_lDepartment);
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     if (!succeeded(&ok, &in[3])) return 1;
     for (int i = 0; i < 4; ++i) quillane_variant_clear(&in[i]);
     ++pages;
+    /* strTimeStamp now holds the stamp of the page's last record: the next call goes on from there. */
+    if (strcmp(text(&out[4]), "0xFFFFFFFFFFFFFFFF") == 0) break; /* nothing was left */
   }
   quillane_variant failed = {0};
   CALL(quillane_get_property(facade, "ErrorCount", &failed));
