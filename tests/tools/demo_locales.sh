@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/demo in the locales a user runs it in: every type moves and the demo ends with its verdict,
 # whatever language the program speaks and however the shell writes numbers. A step that fails is
-# named with its own lines and still ends in a verdict. A locale the machine lacks is named, and the
+# named with its own lines and still ends in a verdict. A locale the machine has not generated is built
+# for this test alone from the machine's locale sources (LOCPATH); one it cannot build is named, and the
 # test is then skipped rather than passed.
 # Usage: demo_locales.sh SOURCE_TREE BUILD_TREE
 set -uo pipefail
@@ -27,16 +28,29 @@ demo() {  # folder, locale, demo's arguments...
      LANG="$locale" QUILLANE_REGISTRY="$dir/registry.ini" PATH="$dir/bin:$PATH" bash scripts/demo "$@") >"$dir/out.txt" 2>&1
 }
 
+# The locales the runs need: where the machine lacks one, both are built into a folder of the test's
+# own (LOCPATH, which then stands in for the machine's; C.UTF-8 is the C library's own), so that the
+# test changes nothing on the machine.
 missing=()
-run=0
 installed=$(locale -a)
+needed=(en_US.UTF-8 de_DE.UTF-8)
+lacking=0
+for locale in "${needed[@]}"; do
+  # locale -a writes "en_US.utf8" for en_US.UTF-8.
+  grep -qix "${locale%%.*}.utf-\?8" <<<"$installed" || lacking=1
+done
+if [ $lacking = 1 ]; then
+  export LOCPATH="$work/locales"
+  mkdir -p "$LOCPATH"
+  for locale in "${needed[@]}"; do
+    localedef -i "${locale%%.*}" -c -f UTF-8 "$LOCPATH/$locale" >/dev/null 2>&1 || missing+=("$locale")
+  done
+fi
+
+run=0
 for case in "C.UTF-8 industrial" "en_US.UTF-8 industrial" "de_DE.UTF-8 industrial" "en_US.UTF-8 commercial"; do
   read -r locale kind <<<"$case"
-  # locale -a writes "en_US.utf8" for en_US.UTF-8.
-  if ! grep -qix "${locale%%.*}.utf-\?8" <<<"$installed"; then
-    [[ " ${missing[*]} " == *" $locale "* ]] || missing+=("$locale")
-    continue
-  fi
+  [[ " ${missing[*]} " == *" $locale "* ]] && continue
   dir="$work/run$((run += 1))"
   tree "$dir"
   demo "$dir" "$locale" 5 --acct-type "$kind"
@@ -68,7 +82,7 @@ status=$?
   fail "a failed step: exit $status: $(cat "$dir/out.txt")"
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "SKIPPED: the machine lacks the locale(s) ${missing[*]} (scripts/setup test installs them)" >&2
+  echo "SKIPPED: the locale(s) ${missing[*]} could not be built (scripts/setup test installs their sources)" >&2
   [ "$failed" = 0 ] && exit 77
 fi
 [ "$failed" = 0 ] && echo ok
