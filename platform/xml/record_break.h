@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/xml/SAXXMLReader.h"
 #include "platform/xml/bounded_record.h"
@@ -35,6 +36,17 @@ class RecordBreakText {
 // A message of the SAX reader without the "line N: " it starts with: in a bulk file written on one
 // line, the line tells nothing, and the byte is given instead.
 std::string WithoutLine(const std::string& message);
+
+// What a start tag is to a batch reader of a bulk file, by its name and where it stands.
+enum class BulkTag {
+  Content,    // the Root, a class, a class's header, or what lies inside a record
+  Record,     // opens a record: any element right under the Root of a flat file, and in a file of
+              // custom item classes an Item or, once a class's items began, any element beside them
+              // (one of another type is a record that fails alone, never text left out of every record)
+  Misplaced,  // a record (or a class) starting inside a record never closed: that one broke off there
+};
+BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
+                        bool inItem);
 
 // The places a batch reader goes on at after a fault: in a flat file the next record or the end of Root;
 // in a file of custom item classes the next Item of the class, the end of the class, the next class or
