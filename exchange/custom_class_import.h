@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "exchange/modFunction_import.h"
 
@@ -30,6 +31,16 @@ class CustomClassImportTally : public FailedClassRecordsTally {
   // From now on the object's Imports are the batches of one file: a class that one of them created,
   // found or left out is taken as such in the later ones, without a second question or a second class.
   virtual void TakeImportsAsBatchesOfOneFile() = 0;
+};
+
+// A per-type class whose records travel as a file of custom item classes (the auxiliary properties of
+// goods). The facade hands it a bulk file as it stands, so that the custom-class file import reads
+// every item of it as a record of its own: one that fails fails alone, whichever class it is in.
+class CustomClassFileImport {
+ public:
+  virtual ~CustomClassFileImport() = default;
+  // As the class's Import, with the document in strFile instead of a text.
+  virtual bool ImportFile(std::string& strPropsString, const std::string& strFile, std::string& strError) = 0;
 };
 
 }  // namespace quillane
