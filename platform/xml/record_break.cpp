@@ -34,6 +34,17 @@ std::string WithoutLine(const std::string& message) {
   return at > 5 && message.compare(at, 2, ": ") == 0 ? message.substr(at + 2) : message;
 }
 
+namespace {
+
+// What a class of a file of custom item classes holds before its items: its definition.
+bool InClassDefinition(std::string_view localName) {
+  for (std::string_view name : {"Name", "Number", "ItemClassID", "SQLTableName", "Type", "UUID", "CustomPropertyStruct"})
+    if (localName == name) return true;
+  return false;
+}
+
+}  // namespace
+
 BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
                         bool inItem) {
   constexpr std::int32_t kRecordDepth = 2, kClassDepth = 2, kItemDepth = 3;
@@ -42,7 +53,7 @@ BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::str
     return depth > kRecordDepth && localName == recordName ? BulkTag::Misplaced : BulkTag::Content;
   }
   if (depth > kClassDepth && localName == "ItemClass") return BulkTag::Misplaced;
-  if (depth == kItemDepth && (inItem || localName == "Item")) return BulkTag::Record;
+  if (depth == kItemDepth && (inItem || !InClassDefinition(localName))) return BulkTag::Record;
   return depth > kItemDepth && inItem && localName == "Item" ? BulkTag::Misplaced : BulkTag::Content;
 }
 

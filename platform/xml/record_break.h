@@ -41,8 +41,9 @@ std::string WithoutLine(const std::string& message);
 enum class BulkTag {
   Content,    // the Root, a class, a class's header, or what lies inside a record
   Record,     // opens a record: any element right under the Root of a flat file, and in a file of
-              // custom item classes an Item or, once a class's items began, any element beside them
-              // (one of another type is a record that fails alone, never text left out of every record)
+              // custom item classes an Item, or any element of a class that is no part of its
+              // definition or comes once its items began (one of another type is a record that fails
+              // alone, never text left out of every record, nor a definition refused with the class)
   Misplaced,  // a record (or a class) starting inside a record never closed: that one broke off there
 };
 BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
