@@ -161,5 +161,57 @@ done
 [ "$(wc -l <out.txt)" = 1 ] || fail "a department file as custom classes says more than one line: $(head -5 out.txt)"
 [ "$(sqlite3 foreign.db "select count(*) from t_Item where FItemID>0")" = 0 ] || fail "a refused file left records"
 
+# The auxiliary properties of goods: their bulk file is one of custom item classes, each item a record
+# of its own. One item that uses an entity the file does not define, that breaks off in the middle of a
+# value, or that is an element of another type fails alone, in a small file and in one of 2,000 items a
+# class; so does an item of a page that uses an entity only an external DTD would define. (The sample's
+# classes are named in Chinese only, the language they are exported in.)
+"$q" init aux-small.db --sample 5 --acct-type commercial >/dev/null
+"$q" init aux-large.db --sample 2000 --acct-type commercial >/dev/null
+"$q" export --db aux-small.db --acct-type commercial --lang chs --type aux-prop --out aux-page.xml 2>/dev/null || fail "aux-prop page export"
+for size in small large; do
+  "$q" export --db aux-$size.db --acct-type commercial --lang chs --type aux-prop --bulk aux-$size.xml 2>/dev/null || fail "aux-prop $size export"
+done
+python3 - <<'PY'
+def spoil(d, kind):
+    # The last item of a class: a leaf, which no other item names as its parent (one that another
+    # names comes back as that one's parent).
+    size = d.index("<Number>SIZE</Number>")
+    start = d.rindex("<Item>", size, d.index("</ItemClass>", size))
+    name = d.index("<Name>", start) + len("<Name>")
+    end = d.index("</Item>", start) + len("</Item>")
+    number = d[d.index("<Number>", start) + len("<Number>"):d.index("</Number>", start)]
+    if kind == "entity":
+        return d[:name] + "&nope;" + d[name:]
+    if kind == "extdtd":
+        root = d.index("<Root")
+        return d[:root] + '<!DOCTYPE Root SYSTEM "file:///nonexistent/x.dtd">' + d[root:name] + "&ext;" + d[name:]
+    if kind == "cutmid":
+        return d[:name + 2] + "\n" + d[end:]
+    return d[:start] + "<Account><Name>X</Name><Number>%s</Number></Account>" % number + d[end:]
+for size in ("small", "large"):
+    d = open("aux-%s.xml" % size, "rb").read().decode("utf-16")
+    open("aux-%s.items" % size, "w").write(str(d.count("<Item>")))
+    for kind in ("entity", "cutmid", "other"):
+        open("aux-%s-%s.xml" % (size, kind), "wb").write(("\ufeff" + spoil(d, kind)).encode("utf-16-le"))
+page = open("aux-page.xml", encoding="utf-8").read()
+open("aux-page-extdtd.xml", "w", encoding="utf-8").write(spoil(page, "extdtd"))
+PY
+aux_items="select count(*) from t_Item where FItemClassID in (select FItemClassID from t_ItemClass where FType in (3, 4))"
+for run in small:entity:--bulk small:cutmid:--bulk small:other:--bulk large:entity:--bulk large:cutmid:--bulk \
+           large:other:--bulk page:extdtd:--in; do
+  IFS=: read -r size kind how <<<"$run"
+  n=$(cat aux-${size/page/small}.items)
+  "$q" init aux-$size-$kind.db --acct-type commercial >/dev/null
+  "$q" import --db aux-$size-$kind.db --acct-type commercial --type aux-prop $how aux-$size-$kind.xml >out.txt 2>&1
+  status=$?
+  [ $status = 2 ] || fail "aux-prop $size $kind exited $status, not 2: $(head -c 600 out.txt)"
+  for text in "(the record at fault: #" "records read: $n" "records imported: $((n - 1))" "records failed: 1"; do
+    grep -qF -- "$text" out.txt || fail "aux-prop $size $kind did not say '$text': $(head -c 600 out.txt)"
+  done
+  stored=$(sqlite3 aux-$size-$kind.db "$aux_items")
+  [ "$stored" = $((n - 1)) ] || fail "aux-prop $size $kind stored $stored items, not $((n - 1))"
+done
+
 [ "$failed" = 0 ] && echo ok
 exit "$failed"
