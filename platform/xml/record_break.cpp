@@ -54,7 +54,7 @@ BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::str
   }
   if (depth > kClassDepth && localName == "ItemClass") return BulkTag::Misplaced;
   if (depth == kItemDepth && (inItem || !InClassDefinition(localName))) return BulkTag::Record;
-  return depth > kItemDepth && inItem && localName == "Item" ? BulkTag::Misplaced : BulkTag::Content;
+  return depth > kItemDepth && localName == "Item" ? BulkTag::Misplaced : BulkTag::Content;
 }
 
 std::vector<SAXResumePoint> BulkResumePoints(const std::string& rootName, const std::string& recordName,

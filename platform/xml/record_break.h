@@ -44,7 +44,8 @@ enum class BulkTag {
               // custom item classes an Item, or any element of a class that is no part of its
               // definition or comes once its items began (one of another type is a record that fails
               // alone, never text left out of every record, nor a definition refused with the class)
-  Misplaced,  // a record (or a class) starting inside a record never closed: that one broke off there
+  Misplaced,  // a record (or a class) starting inside a record or a class's definition never closed:
+              // that one broke off there
 };
 BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
                         bool inItem);

@@ -345,18 +345,33 @@ TEST_F(SplitterTest, AFaultInAnElementOfAnotherTypeFailsItAlone) {
       << failed[0];
 }
 
-// In a file of custom item classes, a class whose definition is not well-formed is passed over with
-// its items, which are counted as not read; the next class arrives.
+// In a file of custom item classes, a class whose definition is not well-formed (an entity it does not
+// define, or broken off before its items, which then start inside it) is passed over with its items,
+// which are counted as not read; the next class arrives.
 TEST_F(SplitterTest, ACustomClassThatIsNotWellFormedIsPassedOverAndItsItemsCounted) {
-  parse->bCustom = true;
-  std::string broken = "<ItemClass><Name>A&nope;</Name>";
-  for (int i = 1; i <= 3; ++i) broken += "<Item><FNumber>A" + std::to_string(i) + "</FNumber></Item>";
-  run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
-  ASSERT_EQ(batches.size(), 1u);
-  EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
-  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#0"), std::string::npos)
-      << parse->strError;
-  EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
+  struct Case {
+    const char* what;
+    const char* definition;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"an undefined entity", "<Name>A&nope;</Name>", "Entity 'nope' not defined ("},
+      {"broken off", "<Name>A</Name><CustomPropertyStruct><Name>Co", "Start tag Item inside Name, which is not closed ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parse = std::make_shared<clsSAXParse>();
+    batches.clear();
+    SetUp();
+    parse->bCustom = true;
+    std::string broken = std::string("<ItemClass>") + c.definition;
+    for (int i = 1; i <= 3; ++i) broken += "<Item><FNumber>A" + std::to_string(i) + "</FNumber></Item>";
+    run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
+    EXPECT_NE(parse->strError.find(c.fault + LoadLangString("在记录之后：") + "#0"), std::string::npos) << parse->strError;
+    EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
+  }
 }
 
 }  // namespace
