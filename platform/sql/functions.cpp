@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sql/conversion_functions.h"
 #include "platform/sql/database.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
@@ -79,7 +80,8 @@ void RegisterFunctions(Database& db) {
        {Registered{kPlusFunction, plus, 2}, Registered{kStoreFunction, StoreFunction, 2},
         Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 1},
         Registered{kLikeFloorFunction, LikeFloorFunction, 2}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 1},
-        Registered{kLikeCeilingFunction, LikeCeilingFunction, 2}}) {
+        Registered{kLikeCeilingFunction, LikeCeilingFunction, 2}, Registered{kAsNumberFunction, AsNumberFunction, 2},
+        Registered{kDivisorFunction, DivisorFunction, 1}}) {
     int rc = sqlite3_create_function_v2(db.handle(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);

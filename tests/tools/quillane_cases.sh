@@ -36,6 +36,15 @@ cat > flag.xml <<'XML'
 </Root>
 XML
 
+# Employees whose phone (varchar(40), counted in bytes of code page 936) takes 20 and 21 Chinese
+# characters: 40 and 42 bytes.
+"$q" init ph.db --sample 1 >/dev/null
+"$q" export --db ph.db --type employee --per-count 0 --out employees.xml >/dev/null
+for chars in 20 21; do
+  sed "s:<Phone>[^<]*</Phone>:<Phone>$(printf '电%.0s' $(seq $chars))</Phone>:" employees.xml > phone$chars.xml
+done
+details=$(sqlite3 a.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0 and FDetail=1")
+
 run_cases <<CASES
 0|Made an account set: s.db~  Department: |init s.db --sample 1
 0|Made an empty account set: e.db|init e.db
@@ -61,8 +70,13 @@ run_cases <<CASES
 2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
 1|not allowed~records read: 0|import --db d.db --type department --bulk root-attribute.xml
 1|Missing option --in or --bulk|import --db b.db --type department
-2|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 1~records failed: 1|import --db h.db --type department --in big.xml
+1|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 0~records failed: 2|import --db h.db --type department --in big.xml
 2|has the following conflicts:~Marketing~records clashing with an existing number: 1~records failed: 1|import --db g.db --type department --in clash.xml
+0|records imported: 2~records failed: 0|import --db ph.db --type employee --in phone20.xml
+2|String or binary data would be truncated.~records imported: 1~records failed: 1|import --db ph.db --type employee --in phone21.xml
+0|records: $details~|export --db a.db --type department --per-count 0 --filter "FDetail = 'true'" --out detail.xml
+1|Conversion failed when converting the varchar value '2.0' to data type smallint.|export --db a.db --type department --filter "FLevel = '2.0'" --out level.xml
+1|A filter may not call this function: LEN|export --db a.db --type department --filter "LEN(FName) > 1" --out len.xml
 CASES
 
 # What the cases left behind.
