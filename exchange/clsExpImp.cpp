@@ -253,21 +253,31 @@ bool clsExpImp::ImportFileRecords(std::string strXML, std::string& strError,
 
 bool clsExpImp::ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML,
                               std::string& strError, const Variant& lSystemType, bool callersPage) {
+  return ImportThroughType(lIO, strError, [&](const ObjectRef& object, std::string& error) {
+    if (auto* page = dynamic_cast<PageImporter*>(object.get()); page && callersPage) page->NamePlacesInNextImport();
+    std::vector<Variant> args{Variant(strPropsString), Variant(std::move(strXML)), Variant(error), lSystemType};
+    const bool imported = CBool(object->Call("Import", args));
+    error = CStr(args[2]);
+    return imported;
+  });
+}
+
+bool clsExpImp::TravelsAsCustomClasses(std::int32_t lIO) { return MemberOf(lIO) == Member::AuxProp; }
+
+bool clsExpImp::ImportThroughType(std::int32_t lIO, std::string& strError,
+                                  const std::function<bool(const ObjectRef& object, std::string& error)>& import) {
   bool result = false;
   try {
     ObjectRef object = CreateConfigured(lIO);
-    if (auto* page = dynamic_cast<PageImporter*>(object.get()); page && callersPage) page->NamePlacesInNextImport();
     object->Let("HaveInterFace", Variant(m_bHaveInterFace));
     object->Let("CheckByUUID", Variant(m_bCheckByUUID));
     object->Let("AddNewOnly", Variant(m_bAddNewOnly));
-    std::vector<Variant> args{Variant(strPropsString), Variant(std::move(strXML)), Variant(strError), lSystemType};
     // The auxiliary properties import through this facade's own file import, which counts into the
     // facade too; what the object reports of its call holds those records, and is counted once.
-    const bool nested = MemberOf(lIO) == Member::AuxProp;
+    const bool nested = TravelsAsCustomClasses(lIO);
     const modFunction::ImportCounts countsBefore = nested ? m_counts : modFunction::ImportCounts();
     const std::int32_t errorsBefore = m_lErrorCount;
-    result = CBool(object->Call("Import", args));
-    strError = CStr(args[2]);
+    result = import(object, strError);
     if (nested) {
       m_counts = countsBefore;
       m_lErrorCount = errorsBefore;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -189,6 +190,16 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // a page that passed its checks (callersPage: its failed records' lines name their places in it).
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
                      const Variant& lSystemType, bool callersPage = false);
+  // The per-type object of lIO, with the caller's options, runs import; its counts are added once.
+  bool ImportThroughType(std::int32_t lIO, std::string& strError,
+                         const std::function<bool(const ObjectRef& object, std::string& error)>& import);
+  // The auxiliary properties: their records are custom item classes, moved by this facade's own
+  // custom-class file operations.
+  static bool TravelsAsCustomClasses(std::int32_t lIO);
+  // A bulk file of a type whose records travel as custom item classes goes to its class as it stands;
+  // nothing, and nothing done, when that class cannot take a file.
+  std::optional<bool> ImportCustomClassFile(const std::string& strPropsString, std::int32_t lIO,
+                                            const std::string& strFile, std::string& strError);
   // Passes an event of a per-type object or the class exchange on to the caller.
   void RelayEvent(bool yieldAfterProgress, std::string_view event, Arguments args);
   bool ExportByClassExchange(const std::string& strPropsString, std::int32_t lIO, std::int32_t lItemClassID,
@@ -225,6 +236,8 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // returns the counts it added. m_lastImportTold says whether the object told the latter.
   modFunction::ImportCounts AddErrorCount(const ObjectRef& object);
   void CountFailedAlone();
+  // A record of a file that failed alone; in custom mode an item, counted with the file's items too.
+  void CountFailedInFile(const clsSAXParse& splitter);
   // Runs import on one document and tells what became of it: whether it handled a record (a class record
   // that failed on its own counts), and whether a storage fault stopped it.
   DocumentOutcome OutcomeOfImport(const std::function<bool(std::string& error)>& import);

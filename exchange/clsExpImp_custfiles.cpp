@@ -13,6 +13,7 @@
 #include "exchange/custom_class_import.h"
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction.h"
+#include "exchange/modFunction_xml.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/automation/yield.h"
@@ -130,6 +131,13 @@ std::vector<ItemClassRow> ItemClassesByName() {
   return rows;
 }
 
+bool SchemaTakesClasses(const std::string& strXML) {
+  std::shared_ptr<TrzRecords> classes;
+  std::string error;
+  return modFunction::ReadXMLToVector(classes, strXML, modFunction::SchemaFolder() + "ItemClass.xsd", "ItemClass",
+                                      error);
+}
+
 }  // namespace
 
 bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strICName, std::string& strFile,
@@ -238,10 +246,13 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
     classes->Let("AddNewOnly", Variant(m_bAddNewOnly));
     classes->Let("CheckByUUID", Variant(m_bCheckByUUID));
     classes->Let("HaveInterFace", Variant(m_bHaveInterFace));
-    // A file the whole read cannot take as it stands (not well-formed, or using an entity it does not
-    // define) goes through the batch reader too, which fails the items at fault alone and reads on.
+    // A file the whole read cannot take as it stands (not well-formed, using an entity it does not
+    // define, or holding an item the schema refuses, for which the library's class would refuse the
+    // class whole; another class reads as it offers) goes through the batch reader too, which fails the
+    // items at fault alone and reads on.
     DOMDocument document;
-    if (!ReadWhole(strFile) || !document.load(strFile) || !document.errorsPassedOver().empty())
+    if (!ReadWhole(strFile) || !document.load(strFile) || !document.errorsPassedOver().empty() ||
+        (dynamic_cast<const CustomClassImportTally*>(classes.get()) && !SchemaTakesClasses(document.xml())))
       return ImportCustomInBatches(classes, strPropsString, strICName, strFile, strError);
     if (std::shared_ptr<DOMNode> root = document.documentElement()) {
       auto elements = root->selectNodes("*");

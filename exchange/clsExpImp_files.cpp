@@ -2,6 +2,7 @@
 // whole or in batches.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "exchange/clsExpImp.h"
@@ -171,12 +172,29 @@ bool clsExpImp::ImportPreIOFromFile(std::string strPropsString, std::int32_t lIO
       return ImportByClassExchange(strPropsString, lItemClassID, strFile, strError);
     if (!MayMoveFile(strPropsString, lIO, kImportRight, strError)) return false;
     setErrorCount(0);
+    if (std::optional<bool> imported = ImportCustomClassFile(strPropsString, lIO, strFile, strError)) return *imported;
     if (ReadWhole(strFile)) return ImportWholeFile(strPropsString, lIO, strFile, strError);
     return ImportInBatches(strPropsString, lIO, strFile, strError);
   } catch (const AutomationError& e) {
     strError = modFunction::FormatErrInfo(e, "");
     return false;
   }
+}
+
+// Read as a run of classes each record would be one class, and one item that fails would take every
+// item of its class with it.
+std::optional<bool> clsExpImp::ImportCustomClassFile(const std::string& strPropsString, std::int32_t lIO,
+                                                     const std::string& strFile, std::string& strError) {
+  if (!TravelsAsCustomClasses(lIO)) return std::nullopt;
+  bool tookFile = true;
+  const bool imported = ImportThroughType(lIO, strError, [&](const ObjectRef& object, std::string& error) {
+    auto* files = dynamic_cast<CustomClassFileImport*>(object.get());
+    tookFile = files != nullptr;
+    std::string props = strPropsString;
+    return tookFile && files->ImportFile(props, strFile, error);
+  });
+  if (!tookFile) return std::nullopt;
+  return imported;
 }
 
 bool clsExpImp::ImportByClassExchange(const std::string& strPropsString, std::int32_t lItemClassID,
@@ -277,7 +295,7 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
         throw AutomationError(kLibraryRefusal, "Quillane.clsExpImp", m_counts.stoppedBy);
       }
     } else if (event == "RecordFailed") {
-      CountFailedAlone();
+      CountFailedInFile(splitter);
     } else if (event == "Progress") {
       // Only the caller's answer travels back to the splitter.
       args[2] = Variant(false);
@@ -336,6 +354,11 @@ void clsExpImp::CountFailedAlone() {
   YieldToMessageLoop();
 }
 
+void clsExpImp::CountFailedInFile(const clsSAXParse& splitter) {
+  CountFailedAlone();
+  if (splitter.bCustom) ++m_customCounts.failed;
+}
+
 void clsExpImp::oSAXParse_HandleXML(const clsSAXParse& splitter, const ObjectRef& classes, std::string strXML,
                                     std::string& strError) {
   auto importDocument = [&](const std::string& document) {
@@ -348,7 +371,7 @@ void clsExpImp::oSAXParse_HandleXML(const clsSAXParse& splitter, const ObjectRef
   strError = ImportBatch(
       strXML, splitter.Batch(), {splitter.BatchRecords(), header, footer}, importDocument,
       [&](const std::string& name, const std::string& error) {
-        CountFailedAlone();
+        CountFailedInFile(splitter);
         return error + " (" + mdlLanguage::LoadLangString("出错的记录：") + name + ")\r\n";
       });
 }

@@ -99,6 +99,8 @@ void clsSAXParse::recordFailed(const std::string& line) {
 void clsSAXParse::startElement(const std::string&, const std::string& localName, const std::string& qName,
                                const ISAXAttributes& attributes) {
   releaseHeldCR();
+  const BulkTag kind = ClassifyBulkTag(localName, m_depth + 1, m_recordName, bCustom, m_inItem);
+  if (kind == BulkTag::Misplaced) throw SAXMisplacedStart();
   ++m_depth;
   if (m_depth == 1 && localName == "Root") {
     if (m_recordName.empty()) {
@@ -117,13 +119,9 @@ void clsSAXParse::startElement(const std::string&, const std::string& localName,
     m_inItem = false;
     m_classHeader.clear();
     m_className = qName;
-  } else if (bCustom && m_depth == kItemDepth && localName == "Item") {
-    m_inItem = true;
+  } else if (kind == BulkTag::Record) {
+    m_inItem = bCustom;
     m_record.Begin(m_depth);
-  } else if (!bCustom && m_depth == kRecordDepth && localName == m_recordName) {
-    m_record.Begin(m_depth);
-  } else if (m_depth == (bCustom ? kItemDepth : kRecordDepth) && (!bCustom || m_inItem)) {
-    m_strayAt = m_buffer.Result().size();
   }
   m_record.StartElement(m_depth, localName);
   gather(startTag(qName, attributes));
@@ -144,7 +142,7 @@ void clsSAXParse::releaseHeldCR() {
   gather(EscapeXml("\r", false), true);
 }
 
-void clsSAXParse::endElement(const std::string&, const std::string& localName, const std::string& qName) {
+void clsSAXParse::endElement(const std::string&, const std::string&, const std::string& qName) {
   if (m_recordName.empty())
     throw AutomationError(kLibraryRefusal, kNotStandardSource, LoadLangString("该XML文档不符合维墨标准文档!"));
   releaseHeldCR();
@@ -152,10 +150,9 @@ void clsSAXParse::endElement(const std::string&, const std::string& localName, c
   if (depth == 1) return;
   const std::string tag = "</" + qName + ">";
   m_record.EndElement(depth);
-  if (depth == (bCustom ? kItemDepth : kRecordDepth)) m_strayAt.reset();
   if (!bCustom) {
     gather(tag);
-    if (depth == kRecordDepth && localName == m_recordName && endRecord()) countRecord(true);
+    if (depth == kRecordDepth && endRecord()) countRecord(true);
     return;
   }
   if (depth == kClassDepth) {
@@ -168,7 +165,7 @@ void clsSAXParse::endElement(const std::string&, const std::string& localName, c
     m_classHeader += tag;
   } else {
     gather(tag);
-    if (depth == kItemDepth && localName == "Item" && endRecord()) countRecord(false);
+    if (depth == kItemDepth && endRecord()) countRecord(false);
   }
 }
 
@@ -241,7 +238,6 @@ std::optional<std::vector<SAXResumePoint>> clsSAXParse::resumePoints() {
 void clsSAXParse::brokenAt(const SAXBreak& fault) {
   m_heldCR = false;
   m_pendingNamespaces.clear();
-  if (m_strayAt) m_buffer.SetResult(m_buffer.Result().substr(0, *std::exchange(m_strayAt, std::nullopt)));
   if (!m_batch.Empty()) {
     flush();
     m_count = 0;

@@ -38,7 +38,8 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   //     being PerCount; bCancel (by reference) True stops a normal-mode parse with an error. In
   //     custom mode only the answer to the Progress at the end of the document is acted on.
   //   RecordFailed(strLine): a record that no batch carries: its text passed the bound, the file is
-  //     not well-formed inside it, or it uses an entity the file does not define. strLine names it;
+  //     not well-formed inside it (the next record starting inside it shows it broken off), or it uses
+  //     an entity the file does not define. strLine names it;
   //     the splitter keeps it in strError too.
   static constexpr DispId kHandleXML = 1;
   static constexpr DispId kProgress = 2;
@@ -115,9 +116,6 @@ class clsSAXParse : public AutomationObject, public ISAXContentHandler, public I
   clsStringBuffer m_buffer;
   RecordBatch m_batch;       // where the buffered records lie in m_buffer
   std::string m_batchText;   // the buffer's text while its batch is handed on
-  // Where in the buffer an element beside the records started, while it is open: a fault inside it
-  // takes its text back out, or the batch would hold an element never closed.
-  std::optional<std::size_t> m_strayAt;
   BoundedRecord m_record;
   RecordBreakText m_breakText;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "exchange/modFunction_import.h"
 
@@ -33,6 +34,16 @@ class CustomClassImportTally : public FailedClassRecordsTally {
   // The object's next Import is a small file loaded whole: a run of records, of which a class or an item
   // the checks refuse fails alone and the others arrive, where a page a caller gives is refused whole.
   virtual void TakeNextImportAsOneFile() = 0;
+};
+
+// A per-type class whose records travel as a file of custom item classes (the auxiliary properties of
+// goods). The facade hands it a bulk file as it stands, so that the custom-class file import reads
+// every item of it as a record of its own: one that fails fails alone, whichever class it is in.
+class CustomClassFileImport {
+ public:
+  virtual ~CustomClassFileImport() = default;
+  // As the class's Import, with the document in strFile instead of a text.
+  virtual bool ImportFile(std::string& strPropsString, const std::string& strFile, std::string& strError) = 0;
 };
 
 }  // namespace quillane

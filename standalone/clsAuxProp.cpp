@@ -1,6 +1,7 @@
 #include "standalone/clsAuxProp.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "exchange/MParse.h"
@@ -137,6 +138,23 @@ bool clsAuxProp::Export(std::string& strPropsString, std::string& strXML, std::i
 
 bool clsAuxProp::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                         Variant lSystemType) {
+  std::optional<PrivateTempFile> file;
+  return ImportThroughFacade(strPropsString, strError, lSystemType, [&] {
+    file.emplace(kFileName);
+    DOMDocument document;
+    if (!document.loadXML(strXML))
+      throw AutomationError(kLibraryRefusal, kSource, document.parseError()->reason());
+    document.save(file->path());
+    return file->path();
+  });
+}
+
+bool clsAuxProp::ImportFile(std::string& strPropsString, const std::string& strFile, std::string& strError) {
+  return ImportThroughFacade(strPropsString, strError, Variant(std::int16_t{1}), [&] { return strFile; });
+}
+
+bool clsAuxProp::ImportThroughFacade(std::string& strPropsString, std::string& strError, const Variant& lSystemType,
+                                     const std::function<std::string()>& fileOf) {
   sql::WriteSession session;  // the props check and the import write through one connection
   m_bCancel = false;
   // A call refused at its props check has counted nothing: what it tells is not the call before's.
@@ -149,12 +167,7 @@ bool clsAuxProp::Import(std::string& strPropsString, std::string strXML, std::st
     if (AccountSetRefused(strError)) return false;
     modFunction::OpenConnection(m_oConn);
     ObjectRef facade = Facade();
-    PrivateTempFile file(kFileName);
-    DOMDocument document;
-    if (!document.loadXML(strXML))
-      throw AutomationError(kLibraryRefusal, kSource, document.parseError()->reason());
-    document.save(file.path());
-    std::vector<Variant> args{Variant(strPropsString), Variant(""), Variant(file.path()), Variant(kImportBatch),
+    std::vector<Variant> args{Variant(strPropsString), Variant(""), Variant(fileOf()), Variant(kImportBatch),
                               Variant(strError)};
     const bool result = CBool(facade->Call("ImportCustIOFromFile", args));
     strError = CStr(args[4]);

@@ -6,16 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "exchange/custom_class_import.h"
 #include "exchange/modFunction_import.h"
 #include "platform/automation/object.h"
 #include "platform/xml/TrzRecords.h"
 
 namespace quillane::standalone {
 
-class clsAuxProp : public AutomationObject {
+class clsAuxProp : public AutomationObject, public CustomClassFileImport {
  public:
   static constexpr DispId kProgress = 1;     // (lCur, lTotal, bCancel), bCancel by reference
   static constexpr DispId kDirtyRecord = 2;  // part of the common interface; never raised here
@@ -34,6 +36,9 @@ class clsAuxProp : public AutomationObject {
   // carry it on. ErrorCount and ImportCounts tell this call's records, each once: the items, and a class
   // that failed whole as one failed record.
   bool Import(std::string& strPropsString, std::string strXML, std::string& strError, Variant lSystemType);
+  // The same for a document in a file (a bulk file of the properties), read by the facade's file import
+  // as it stands.
+  bool ImportFile(std::string& strPropsString, const std::string& strFile, std::string& strError) override;
   // Appends to vect one record per property and item of every class (one per class without items).
   // Needs the connection of an earlier Export or Import of this object; its errors reach the caller.
   bool GetDataSet(std::shared_ptr<TrzRecords>& vect);
@@ -61,6 +66,10 @@ class clsAuxProp : public AutomationObject {
   // go into unnamed instead, by their own names joined by "、".
   std::string ClassList(std::string& unnamed);
   ObjectRef Facade() const;
+  // Import's checks and counts around the facade's file import of the file that fileOf gives, once the
+  // checks passed.
+  bool ImportThroughFacade(std::string& strPropsString, std::string& strError, const Variant& lSystemType,
+                           const std::function<std::string()>& fileOf);
   ObjectRef Query(std::string strSQL);
   void PackageItemClass(const ObjectRef& classes, TrzRecords& vect);
   std::string GetNameBySearch(const ObjectRef& searches);

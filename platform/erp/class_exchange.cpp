@@ -70,8 +70,9 @@ const ItemTypeClass& byRecordName(const std::string& recordName) {
 // VelmoraNameSpace attribute; the first Root start hands it to onRoot before any batch. A record whose
 // text passes the bound is left out of its batch and handed to onRefused, which says what it is. Where
 // the file is not well-formed, the complete records before the fault go out as a batch, a record the
-// fault spoiled (or one using an entity the file does not define) goes to onBroken with its line, and
-// the file is read on from the next record; where it cannot be, brokenOff is set.
+// fault spoiled (or one using an entity the file does not define, or one that a record starting inside
+// it shows broken off) goes to onBroken with its line, and the file is read on from the next record;
+// where it cannot be, brokenOff is set.
 class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
  public:
   std::function<void(const std::string& recordName)> onRoot;
@@ -89,10 +90,12 @@ class BatchReader : public ISAXContentHandler, public ISAXErrorHandler {
   }
   void startElement(const std::string&, const std::string& localName, const std::string& qName,
                     const ISAXAttributes& attributes) override {
+    const BulkTag kind = ClassifyBulkTag(localName, depth_ + 1, recordName_, false, false);
+    if (kind == BulkTag::Misplaced) throw SAXMisplacedStart();
     std::string tag = StartTag(qName, declarations_, attributes);
     declarations_.clear();
     if (++depth_ > 1) {
-      if (depth_ == 2) record_.Begin(depth_);
+      if (kind == BulkTag::Record) record_.Begin(depth_);
       record_.StartElement(depth_, localName);
       record_.Append(tag);
       return;

@@ -120,6 +120,8 @@ struct Parse {
   std::size_t replayed = 0;
   // The first parse's document, which holds the entities of the file's DTD for the later parses.
   xml_detail::DocPtr entities;
+  // The input as far as it is kept, to find where a misplaced start tag began.
+  const sax_detail::ReaderInput* input = nullptr;
 
   bool active() const { return !exception && !fatal; }
 
@@ -163,6 +165,31 @@ void onEndDocument(void* ctx) {
   });
 }
 
+void reportFatal(Parse& p, xml_detail::LibxmlMessage m, std::int64_t byte);
+
+std::string encodingOf(const xmlParserCtxt* ctxt) {
+  const xmlParserInput* in = ctxt ? ctxt->input : nullptr;
+  return in && in->buf && in->buf->encoder && in->buf->encoder->name ? in->buf->encoder->name : "";
+}
+
+// A start tag the handler refused to take where it stands: the fault lies at the tag's first byte, so
+// that the search for a place to go on at finds the tag itself. Where that byte is no longer known,
+// the place is unknown too and the reader stops there.
+void reportMisplaced(Parse& p) {
+  const std::string qName = p.open.back().qName;
+  p.open.pop_back();
+  const std::string around = p.open.empty() ? std::string() : p.open.back().qName;
+  std::optional<std::int64_t> start;
+  const std::int64_t end = p.locator.getByteOffset();
+  if (std::optional<sax_detail::EncodedMarkup> markup = sax_detail::EncodedMarkup::For(encodingOf(p.locator.ctxt));
+      markup && p.input && end >= 0)
+    start = sax_detail::FindTagStartBefore(*p.input, end, *markup, qName);
+  reportFatal(p,
+              xml_detail::LibxmlMessage{XML_ERR_TAG_NOT_FINISHED, p.locator.getLineNumber(), 0, true, {},
+                                        "Start tag " + qName + " inside " + around + ", which is not closed"},
+              start.value_or(-1));
+}
+
 // Attributes that the file's DTD adds by default (libxml2 puts them last) are left out: a reader of the
 // whole file does not see them either, and the file's records must read the same both ways.
 void onStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
@@ -173,6 +200,7 @@ void onStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, 
     --p.replayed;
     return;
   }
+  bool misplaced = false;
   p.call([&] {
     p.sawElement = true;
     Parse::OpenElement& element = p.open.emplace_back(Parse::OpenElement{qualified(prefix, localName), {}, {}});
@@ -184,8 +212,13 @@ void onStartElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, 
     if (!p.content) return;
     for (const auto& [declaredPrefix, namespaceURI] : element.namespaces)
       p.content->startPrefixMapping(declaredPrefix, namespaceURI);
-    p.content->startElement(text(uri), text(localName), element.qName, element.attributes);
+    try {
+      p.content->startElement(text(uri), text(localName), element.qName, element.attributes);
+    } catch (const SAXMisplacedStart&) {
+      misplaced = true;
+    }
   });
+  if (misplaced) reportMisplaced(p);
 }
 
 void onEndElement(void* ctx, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri) {
@@ -244,8 +277,7 @@ void reportFatal(Parse& p, xml_detail::LibxmlMessage m, std::int64_t byte) {
   p.fault.code = m.code;
   p.fault.line = m.line;
   p.fault.byte = byte;
-  const xmlParserInput* in = p.locator.ctxt ? p.locator.ctxt->input : nullptr;
-  p.encoding = in && in->buf && in->buf->encoder && in->buf->encoder->name ? in->buf->encoder->name : "";
+  p.encoding = encodingOf(p.locator.ctxt);
   p.stop();
 }
 
@@ -425,6 +457,7 @@ void SAXXMLReader::parseChunks(const std::string& name, int extraOptions, std::f
   // Entities are replaced by their text (only the document's own are found: onGetEntity).
   const int options = xml_detail::kParseOptions | XML_PARSE_NOENT | extraOptions;
   sax_detail::ReaderInput input(std::move(next));
+  p.input = &input;
   input.readMore();
   p.emptyInput = input.end() == 0;
   std::optional<sax_detail::Utf16Check> utf16 = sax_detail::Utf16Check::For(input.from(0));

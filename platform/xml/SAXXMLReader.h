@@ -66,6 +66,12 @@ class ISAXAttributes {
   virtual const std::string& getValue(std::int32_t index) const = 0;
 };
 
+// Thrown by a content handler's startElement for a start tag that cannot stand where it is: an element
+// that the handler reads only nearer the root opens inside one never closed (a record starting inside
+// the record before it, which broke off there). The reader takes it as a fatal error at the tag's first
+// byte, after the element left open, and a handler that names resume points may go on at that tag.
+struct SAXMisplacedStart {};
+
 // Texts arrive unescaped, as UTF-8. `characters` may come in several pieces for one run of text. Every
 // call does nothing unless overridden. A handler may throw: the parse stops at once and parse/parseURL
 // rethrow the exception after the reader has cleaned up.

@@ -34,6 +34,29 @@ std::string WithoutLine(const std::string& message) {
   return at > 5 && message.compare(at, 2, ": ") == 0 ? message.substr(at + 2) : message;
 }
 
+namespace {
+
+// What a class of a file of custom item classes holds before its items: its definition.
+bool InClassDefinition(std::string_view localName) {
+  for (std::string_view name : {"Name", "Number", "ItemClassID", "SQLTableName", "Type", "UUID", "CustomPropertyStruct"})
+    if (localName == name) return true;
+  return false;
+}
+
+}  // namespace
+
+BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
+                        bool inItem) {
+  constexpr std::int32_t kRecordDepth = 2, kClassDepth = 2, kItemDepth = 3;
+  if (!custom) {
+    if (depth == kRecordDepth) return BulkTag::Record;
+    return depth > kRecordDepth && localName == recordName ? BulkTag::Misplaced : BulkTag::Content;
+  }
+  if (depth > kClassDepth && localName == "ItemClass") return BulkTag::Misplaced;
+  if (depth == kItemDepth && (inItem || !InClassDefinition(localName))) return BulkTag::Record;
+  return depth > kItemDepth && localName == "Item" ? BulkTag::Misplaced : BulkTag::Content;
+}
+
 std::vector<SAXResumePoint> BulkResumePoints(const std::string& rootName, const std::string& recordName,
                                              const std::string& className, bool custom, bool inItem,
                                              std::int32_t depth) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/xml/SAXXMLReader.h"
 #include "platform/xml/bounded_record.h"
@@ -35,6 +36,19 @@ class RecordBreakText {
 // A message of the SAX reader without the "line N: " it starts with: in a bulk file written on one
 // line, the line tells nothing, and the byte is given instead.
 std::string WithoutLine(const std::string& message);
+
+// What a start tag is to a batch reader of a bulk file, by its name and where it stands.
+enum class BulkTag {
+  Content,    // the Root, a class, a class's header, or what lies inside a record
+  Record,     // opens a record: any element right under the Root of a flat file, and in a file of
+              // custom item classes an Item, or any element of a class that is no part of its
+              // definition or comes once its items began (one of another type is a record that fails
+              // alone, never text left out of every record, nor a definition refused with the class)
+  Misplaced,  // a record (or a class) starting inside a record or a class's definition never closed:
+              // that one broke off there
+};
+BulkTag ClassifyBulkTag(std::string_view localName, std::int32_t depth, std::string_view recordName, bool custom,
+                        bool inItem);
 
 // The places a batch reader goes on at after a fault: in a flat file the next record or the end of Root;
 // in a file of custom item classes the next Item of the class, the end of the class, the next class or

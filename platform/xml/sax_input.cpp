@@ -210,6 +210,18 @@ ResumeSearch FindResumePoint(ReaderInput& input, std::int64_t from, const Encode
   }
 }
 
+std::optional<std::int64_t> FindTagStartBefore(const ReaderInput& input, std::int64_t end, const EncodedMarkup& markup,
+                                                std::string_view qName) {
+  const std::optional<std::string> open = markup.Encode("<" + std::string(qName));
+  if (!open || end <= input.begin()) return std::nullopt;
+  const std::string_view kept = input.from(input.begin()).substr(0, static_cast<std::size_t>(end - input.begin()));
+  for (std::size_t at = kept.rfind(*open); at != std::string_view::npos; at = at == 0 ? std::string_view::npos : kept.rfind(*open, at - 1)) {
+    const std::int64_t byte = input.begin() + static_cast<std::int64_t>(at);
+    if (byte % static_cast<std::int64_t>(markup.unit()) == 0) return byte;
+  }
+  return std::nullopt;
+}
+
 std::optional<Utf16Check> Utf16Check::For(std::string_view firstBytes) {
   if (firstBytes.starts_with("\xFF\xFE") || firstBytes.starts_with(std::string_view("<\0?\0", 4)))
     return Utf16Check(false);

@@ -73,6 +73,12 @@ struct ResumeSearch {
 ResumeSearch FindResumePoint(ReaderInput& input, std::int64_t from, const EncodedMarkup& markup,
                              const std::vector<SAXResumePoint>& points);
 
+// Where the start tag of qName that the parser has read up to `end` begins: the last "<qName" on a
+// whole unit in the bytes kept before end (no '<' can stand inside a start tag after its own).
+// Nothing when those bytes no longer hold it or the name cannot be written in the input's encoding.
+std::optional<std::int64_t> FindTagStartBefore(const ReaderInput& input, std::int64_t end, const EncodedMarkup& markup,
+                                                std::string_view qName);
+
 // Checks UTF-16 input piece by piece as it is read, for units that are no character: a surrogate
 // without its pair. The parser finds them only when it converts a whole piece, and then says nothing
 // of where, or that anything before them in the piece was never reported.

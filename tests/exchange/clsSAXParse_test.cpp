@@ -130,12 +130,15 @@ TEST_F(SplitterTest, NamespaceDeclarationsAreWrittenWhereTheReaderReportsThem) {
   EXPECT_NE(batches[0].find("<q:FName>x</q:FName>"), std::string::npos);
 }
 
-TEST_F(SplitterTest, ARecordIsCountedOnlyAtRecordDepth) {
+// Every element right under the Root is a record, whatever its name: one of another type goes out as a
+// record of its batch (for the importer to refuse alone), never as text beside the records.
+TEST_F(SplitterTest, EveryElementUnderTheRootIsARecord) {
   parse->setPerCount(2);
-  run(normalFile("<Department><Department>inner</Department></Department><Department/><Department/>"));
+  run(normalFile("<Department/><Account><FNumber>9</FNumber></Account><Department/>"));
   ASSERT_EQ(batches.size(), 2u);
-  EXPECT_EQ(recordCount(0), 2);
-  EXPECT_EQ(recordCount(1), 1);
+  EXPECT_EQ(recordCount(0, "Root/*"), 2);
+  EXPECT_EQ(recordCount(0, "Root/Account"), 1);
+  EXPECT_EQ(recordCount(1, "Root/*"), 1);
 }
 
 TEST_F(SplitterTest, TheRecordNameAttributeIsMatchedWithoutRegardToCase) {
@@ -234,9 +237,9 @@ TEST(StringBufferTest, AppendsCountsCharactersAndResets) {
 // ---- Custom item classes: Root/ItemClass/Item ----
 
 std::string itemClass(const std::string& name, int items) {
-  std::string text = "<ItemClass xmlns=\"urn:quillane:ItemClass\" Name=\"" + name + "\"><FName>" + name + "</FName>";
+  std::string text = "<ItemClass xmlns=\"urn:quillane:ItemClass\" Name=\"" + name + "\"><Name>" + name + "</Name>";
   for (int i = 1; i <= items; ++i)
-    text += "<Item><FNumber>" + name + std::to_string(i) + "</FNumber><Item>nested</Item></Item>";
+    text += "<Item><FNumber>" + name + std::to_string(i) + "</FNumber><Parent><Number>nested</Number></Parent></Item>";
   return text + "</ItemClass>";
 }
 
@@ -257,7 +260,7 @@ TEST_F(SplitterTest, CustomBatchesNeverMixClassesAndCarryTheirClassHeader) {
   for (std::size_t i = 0; i < batches.size(); ++i) {
     SCOPED_TRACE(batches[i]);
     EXPECT_NE(batches[i].find("<ItemClass xmlns=\"urn:quillane:ItemClass\" Name=\"" +
-                              std::string(expected[i].className) + "\"><FName>"),
+                              std::string(expected[i].className) + "\"><Name>"),
               std::string::npos);
     batch(i);
     std::vector<std::string> numbers;
@@ -330,30 +333,45 @@ TEST_F(SplitterTest, ACustomCancelTakesEffectOnlyAtTheEndOfTheDocument) {
   EXPECT_EQ(batches.size(), 1u);
 }
 
-// A fault inside an element beside the records takes that element's text back out of the batch, which
-// stays well-formed; the records around it go out.
-TEST_F(SplitterTest, AFaultBesideTheRecordsLeavesTheBatchWellFormed) {
+// A fault inside an element of another type beside the records fails that element alone, as a record;
+// the batch stays well-formed and the records around it go out.
+TEST_F(SplitterTest, AFaultInAnElementOfAnotherTypeFailsItAlone) {
   run(normalFile(records(3) + "<Other><A>x&nope;</A></Other>\n" + records(3, 4)));
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(recordCount(0) + recordCount(1), 6);
   EXPECT_EQ(batches[0].find("<Other>"), std::string::npos) << batches[0];
-  EXPECT_TRUE(failed.empty());
-  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#3"), std::string::npos)
-      << parse->strError;
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_NE(failed[0].find("Entity 'nope' not defined (" + LoadLangString("出错的记录：") + "#4"), std::string::npos)
+      << failed[0];
 }
 
-// In a file of custom item classes, a class whose definition is not well-formed is passed over with
-// its items, which are counted as not read; the next class arrives.
+// In a file of custom item classes, a class whose definition is not well-formed (an entity it does not
+// define, or broken off before its items, which then start inside it) is passed over with its items,
+// which are counted as not read; the next class arrives.
 TEST_F(SplitterTest, ACustomClassThatIsNotWellFormedIsPassedOverAndItsItemsCounted) {
-  parse->bCustom = true;
-  std::string broken = "<ItemClass><FName>A&nope;</FName>";
-  for (int i = 1; i <= 3; ++i) broken += "<Item><FNumber>A" + std::to_string(i) + "</FNumber></Item>";
-  run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
-  ASSERT_EQ(batches.size(), 1u);
-  EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
-  EXPECT_NE(parse->strError.find("Entity 'nope' not defined (" + LoadLangString("在记录之后：") + "#0"), std::string::npos)
-      << parse->strError;
-  EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
+  struct Case {
+    const char* what;
+    const char* definition;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"an undefined entity", "<Name>A&nope;</Name>", "Entity 'nope' not defined ("},
+      {"broken off", "<Name>A</Name><CustomPropertyStruct><Name>Co", "Start tag Item inside Name, which is not closed ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parse = std::make_shared<clsSAXParse>();
+    batches.clear();
+    SetUp();
+    parse->bCustom = true;
+    std::string broken = std::string("<ItemClass>") + c.definition;
+    for (int i = 1; i <= 3; ++i) broken += "<Item><FNumber>A" + std::to_string(i) + "</FNumber></Item>";
+    run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
+    EXPECT_NE(parse->strError.find(c.fault + LoadLangString("在记录之后：") + "#0"), std::string::npos) << parse->strError;
+    EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
+  }
 }
 
 }  // namespace

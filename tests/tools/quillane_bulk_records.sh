@@ -5,8 +5,9 @@
 # define, bytes that are no UTF-8, a NUL) and one using an entity only an external DTD (never read)
 # would define. Every other record arrives, the bad one fails alone with a line naming it and its byte,
 # and the counts printed say so. Small files (read whole) of the same faults fail the same record
-# alone. A file broken off, inside a record or after the last one, keeps the records before the break,
-# names the file and the byte, and exits 1. A department file imported as custom item classes is
+# alone, and so does a record broken off in the middle of a value with whole records after it, and a
+# record of another type. A file broken off, inside a record or after the last one, keeps the records
+# before the break, names the file and the byte, and exits 1. A department file imported as custom item classes is
 # refused in one line, small or large.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
@@ -50,6 +51,18 @@ for road, (element, record, repeated, n, root, end) in roads.items():
             text = head + (external if kind == "extdtd" else "") + root + "".join(records) + end
             assert (len(text) > 512000) == (size == "")
             open("%s-%s%s.xml" % (road, kind, size), "w", encoding="utf-8", errors="surrogateescape").write(text)
+    # A record broken off in the middle of a value with whole records after it, and a record of another
+    # type in its place, in a large file and a small one.
+    for size, count in (("", n), ("-small", 20)):
+        bad = count // 2
+        records = [record.format(i=i, extra="") for i in range(1, count + 1)]
+        at = records[bad - 1].index(repeated) + len(repeated) - len(repeated.split(">")[0]) - 2
+        broken = records[:bad - 1] + [records[bad - 1][:at] + "\n"] + records[bad:]
+        other = records[:bad - 1] + ["<Account><Name>X</Name><Number>N%05d</Number></Account>\n" % bad] + records[bad:]
+        for kind, body in (("cutmid", broken), ("other", other)):
+            text = head + root + "".join(body) + end
+            assert (len(text) > 512000) == (size == "")
+            open("%s-%s%s.xml" % (road, kind, size), "w").write(text)
     # Broken off near its end, so that the file is still read in batches; and after its last record.
     cut = n - 5
     records = [record.format(i=i, extra="") for i in range(1, n + 1)]
@@ -67,7 +80,8 @@ open("department-small-big.xml", "w").write(head + '<!DOCTYPE Root [<!ENTITY e "
                                            departments[4] + "".join(records[:20]) + departments[5])
 PY
 for road in department currency custom; do
-  for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small; do
+  for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small \
+              cutmid cutmid-small other other-small; do
     "$q" init $road-$kind.db >/dev/null
   done
 done
@@ -85,6 +99,19 @@ for kind in entity utf8 nul extdtd; do
     line="2|${said[$kind]} (the record at fault: #%s (Number:N%05d), at byte ~records read: %s~records imported: %s~records failed: 1|import --db %s.db --type %s --bulk %s.xml\n"
     cases+=$(printf "$line" $bad $bad $n $((n - 1)) $name-$kind $type $name-$kind)$'\n'
     cases+=$(printf "$line" 10 10 20 19 $name-$kind-small $type $name-$kind-small)$'\n'
+  done
+done
+# The record broken off shows it where the next record starts inside it; the record of another type
+# is refused by the schema of the file's type.
+for road in department:3400:1700:Department:Level currency:3000:1500:Currency:Scale custom:4000:2000:Item:Level; do
+  IFS=: read -r name n bad element inner <<<"$road"
+  for size in "$n:$bad:" "20:10:-small"; do
+    IFS=: read -r count at suffix <<<"$size"
+    tail="~records read: $count~records imported: $((count - 1))~records failed: 1|import --db %s.db --type $name --bulk %s.xml\n"
+    cases+=$(printf "2|Start tag $element inside $inner, which is not closed (the record at fault: #%s (Number:N%05d), at byte $tail" \
+             $at $at $name-cutmid$suffix $name-cutmid$suffix)$'\n'
+    cases+=$(printf "2|Element 'Account': This element is not expected~(the record at fault: #%s (Number:N%05d))$tail" \
+             $at $at $name-other$suffix $name-other$suffix)$'\n'
   done
 done
 run_cases <<CASES
@@ -113,7 +140,8 @@ CASES
 stored() {  # database, table and the condition of the road's records
   sqlite3 "$1" "select count(*), sum(FNumber = '$2') from $3"
 }
-for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small; do
+for kind in repeat nest big cut cutend entity utf8 nul extdtd entity-small utf8-small nul-small extdtd-small \
+            cutmid cutmid-small other other-small; do
   for road in department:3400:t_Item:"FItemClassID=2 and FItemID>0" currency:3000:t_Currency:"FNumber like 'N%'" \
               custom:4000:t_Item:"FItemClassID>3000 and FItemID>0"; do
     IFS=: read -r name n table condition <<<"$road"
@@ -132,6 +160,58 @@ done
 "$q" import --db foreign.db --type custom --bulk departments-large.xml 2>&1 | grep -v '^records' >out.txt
 [ "$(wc -l <out.txt)" = 1 ] || fail "a department file as custom classes says more than one line: $(head -5 out.txt)"
 [ "$(sqlite3 foreign.db "select count(*) from t_Item where FItemID>0")" = 0 ] || fail "a refused file left records"
+
+# The auxiliary properties of goods: their bulk file is one of custom item classes, each item a record
+# of its own. One item that uses an entity the file does not define, that breaks off in the middle of a
+# value, or that is an element of another type fails alone, in a small file and in one of 2,000 items a
+# class; so does an item of a page that uses an entity only an external DTD would define. (The sample's
+# classes are named in Chinese only, the language they are exported in.)
+"$q" init aux-small.db --sample 5 --acct-type commercial >/dev/null
+"$q" init aux-large.db --sample 2000 --acct-type commercial >/dev/null
+"$q" export --db aux-small.db --acct-type commercial --lang chs --type aux-prop --out aux-page.xml 2>/dev/null || fail "aux-prop page export"
+for size in small large; do
+  "$q" export --db aux-$size.db --acct-type commercial --lang chs --type aux-prop --bulk aux-$size.xml 2>/dev/null || fail "aux-prop $size export"
+done
+python3 - <<'PY'
+def spoil(d, kind):
+    # The last item of a class: a leaf, which no other item names as its parent (one that another
+    # names comes back as that one's parent).
+    size = d.index("<Number>SIZE</Number>")
+    start = d.rindex("<Item>", size, d.index("</ItemClass>", size))
+    name = d.index("<Name>", start) + len("<Name>")
+    end = d.index("</Item>", start) + len("</Item>")
+    number = d[d.index("<Number>", start) + len("<Number>"):d.index("</Number>", start)]
+    if kind == "entity":
+        return d[:name] + "&nope;" + d[name:]
+    if kind == "extdtd":
+        root = d.index("<Root")
+        return d[:root] + '<!DOCTYPE Root SYSTEM "file:///nonexistent/x.dtd">' + d[root:name] + "&ext;" + d[name:]
+    if kind == "cutmid":
+        return d[:name + 2] + "\n" + d[end:]
+    return d[:start] + "<Account><Name>X</Name><Number>%s</Number></Account>" % number + d[end:]
+for size in ("small", "large"):
+    d = open("aux-%s.xml" % size, "rb").read().decode("utf-16")
+    open("aux-%s.items" % size, "w").write(str(d.count("<Item>")))
+    for kind in ("entity", "cutmid", "other"):
+        open("aux-%s-%s.xml" % (size, kind), "wb").write(("\ufeff" + spoil(d, kind)).encode("utf-16-le"))
+page = open("aux-page.xml", encoding="utf-8").read()
+open("aux-page-extdtd.xml", "w", encoding="utf-8").write(spoil(page, "extdtd"))
+PY
+aux_items="select count(*) from t_Item where FItemClassID in (select FItemClassID from t_ItemClass where FType in (3, 4))"
+for run in small:entity:--bulk small:cutmid:--bulk small:other:--bulk large:entity:--bulk large:cutmid:--bulk \
+           large:other:--bulk page:extdtd:--in; do
+  IFS=: read -r size kind how <<<"$run"
+  n=$(cat aux-${size/page/small}.items)
+  "$q" init aux-$size-$kind.db --acct-type commercial >/dev/null
+  "$q" import --db aux-$size-$kind.db --acct-type commercial --type aux-prop $how aux-$size-$kind.xml >out.txt 2>&1
+  status=$?
+  [ $status = 2 ] || fail "aux-prop $size $kind exited $status, not 2: $(head -c 600 out.txt)"
+  for text in "(the record at fault: #" "records read: $n" "records imported: $((n - 1))" "records failed: 1"; do
+    grep -qF -- "$text" out.txt || fail "aux-prop $size $kind did not say '$text': $(head -c 600 out.txt)"
+  done
+  stored=$(sqlite3 aux-$size-$kind.db "$aux_items")
+  [ "$stored" = $((n - 1)) ] || fail "aux-prop $size $kind stored $stored items, not $((n - 1))"
+done
 
 [ "$failed" = 0 ] && echo ok
 exit "$failed"

@@ -62,7 +62,7 @@ done <<'CASES'
 import stopped by a storage fault: read-only|other import --db ro.db --type department --in d.xml
 import stopped by a storage fault: read-only|other import --db ro.db --type department --bulk b.xml
 import stopped by a storage fault: read-only|other keys import --db ro-keys.db --type department --in ro-keys.xml
-Input is not proper UTF-8, indicate encoding ! (Bytes: 0xFF|import --db e.db --type department --in bad-utf8.xml
+Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF|import --db e.db --type department --in bad-utf8.xml
 quillane: The file nosuch.xml cannot be opened: No such file or directory|import --db e.db --type department --bulk nosuch.xml
 import stopped by a storage fault: disk full|full import --db full/f.db --type customer --bulk customers.xml
 Cannot create the account set: unwritable/n.db (Permission denied)|other init unwritable/n.db

@@ -113,15 +113,6 @@ std::vector<std::string> PlainLines(const std::string& text) {
       continue;
     }
     if (inStatement || line.starts_with(source)) continue;
-    // The XML reader tells the bytes of a malformed character on a line of their own.
-    if (line.starts_with("Bytes: 0x")) {
-      std::string& told = !block.description.empty() ? block.description
-                          : !block.heading.empty()   ? block.heading
-                          : !lines.empty()           ? lines.back()
-                                                     : block.heading;
-      told += (told.empty() ? "" : " ") + ("(" + std::string(line) + ")");
-      continue;
-    }
     if (line.starts_with(number)) {
       // An error block inside a record's block (a class's item that failed, within the class): one
       // failure, told on one line as the outer record, the inner one and the cause.

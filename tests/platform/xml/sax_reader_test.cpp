@@ -398,5 +398,62 @@ TEST_F(SAXReaderTest, AnEncodingRefusedBeforeTheParserExistsEndsTheParseInOneFau
   }
 }
 
+// A handler that reads X only right under the Root: an X that starts deeper shows the one around it
+// broken off.
+class RecordsUnderRoot : public Resuming {
+ public:
+  void startElement(const std::string& uri, const std::string& localName, const std::string& qName,
+                    const ISAXAttributes& attributes) override {
+    if (localName == "X" && depth_ > 1) throw SAXMisplacedStart();
+    ++depth_;
+    Resuming::startElement(uri, localName, qName, attributes);
+  }
+  void endElement(const std::string& uri, const std::string& localName, const std::string& qName) override {
+    --depth_;
+    Resuming::endElement(uri, localName, qName);
+  }
+  void brokenAt(const SAXBreak& fault) override {
+    Resuming::brokenAt(fault);
+    if (fault.resumeAt) depth_ = fault.resumeAt->endTag ? fault.resumeAt->depth : fault.resumeAt->depth - 1;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+// A record broken off in the middle of a value, with whole records after it, is well-formed for the
+// parser until the end of Root: the handler's refusal of the next record's start tag is the fault, at
+// that tag's first byte, and the file is read on from that tag, in UTF-8 and UTF-16 alike.
+TEST(SAXReaderResumeTest, ARecordStartingInsideABrokenOffOneIsWhereTheFileGoesOn) {
+  testing::TempDir dir;
+  for (bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+    auto encode = [&](const std::string& text) {
+      if (!utf16) return text;
+      std::vector<std::uint8_t> units = Utf8ToUtf16Le(text);
+      return std::string(units.begin(), units.end());
+    };
+    const std::string head = (utf16 ? "\xFF\xFE" : "") + encode("<?xml version=\"1.0\"?><Root>" + records(1, 3000));
+    const std::string broken = encode("<X><Y>r300");
+    const std::string file = head + broken + encode("\n" + records(3002, 6000) + "</Root>");
+    auto handler = std::make_shared<RecordsUnderRoot>();
+    SAXXMLReader reader;
+    reader.putContentHandler(handler);
+    reader.putErrorHandler(handler);
+    reader.parseURL(dir.write("doc.xml", file));
+
+    ASSERT_EQ(handler->breaks.size(), 1u);
+    const SAXBreak& fault = handler->breaks[0];
+    const auto next = static_cast<std::int64_t>(head.size() + broken.size() + (utf16 ? 2 : 1));
+    EXPECT_EQ(fault.byte, next);
+    ASSERT_NE(fault.resumeAt, nullptr);
+    EXPECT_EQ(fault.resumeByte, next);
+    EXPECT_EQ(fault.text, "Start tag X inside Y, which is not closed");
+    ASSERT_EQ(handler->texts.size(), 5999u);
+    EXPECT_EQ(handler->texts[3000], "r3002");
+    EXPECT_EQ(handler->texts.back(), "r6000");
+  }
+}
+
 }  // namespace
 }  // namespace quillane
