@@ -11,13 +11,14 @@
 
 namespace quillane::sql {
 
-void WriteWithoutSyncPerCommit(sqlite3* db) {
+bool WriteWithoutSyncPerCommit(sqlite3* db) {
   sqlite3_stmt* mode = nullptr;
   bool wal = false;
   if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK && sqlite3_step(mode) == SQLITE_ROW)
     wal = sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") == 0;
   sqlite3_finalize(mode);
   if (wal) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  return wal;
 }
 
 namespace {
