@@ -103,10 +103,10 @@ AutomationError StopAtStorageFault(const AutomationError& e, ImportCounts& count
   return AutomationError(e.number, e.source, LoadLangString("导入因存储故障中止:") + counts.stoppedBy + " (" + e.description + ")");
 }
 
-void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL,
-                     const ImportCounts& counts) {
+void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL, ImportCounts& counts) {
+  const AutomationError reported = IsStorageFault(e) ? StopAtStorageFault(e, counts) : e;
   if (counts.stoppedBy.empty()) strError.clear();
-  strError += FormatErrInfo(e, strSQL);
+  strError += FormatErrInfo(reported, strSQL);
 }
 
 std::int32_t InsertedID(const ObjectRef& oConn, std::string_view table, std::string_view column) {

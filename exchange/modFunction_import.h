@@ -81,10 +81,10 @@ bool IsStorageFault(const AutomationError& e);
 // as they are.
 AutomationError StopAtStorageFault(const AutomationError& e, ImportCounts& counts);
 
-// The error text of an import call that ended: the earlier records' error lines are kept before the
-// stop of a storage fault; any other error replaces them.
-void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL,
-                     const ImportCounts& counts);
+// The error text of an import call that ended: a storage fault, also one the call's last steps met (its
+// commits could not be made durable), stops it as StopAtStorageFault says, and the earlier records'
+// error lines are kept before it; any other error replaces them.
+void ReportCallError(std::string& strError, const AutomationError& e, std::string_view strSQL, ImportCounts& counts);
 
 // Whether candidate is ancestor itself or stands under it in the tree of a table whose rows, keyed by
 // keyColumn, name their parent in FParentID (0 for a root), following the parents up from candidate with

@@ -11,6 +11,10 @@ void CallFile::Note(const Database& db) {
 }
 
 void CallFile::RefuseReplaced(const std::string& path) {
+  if (overwritten_) {
+    foundReplaced_ = true;
+    throw OverwrittenError(path_);
+  }
   if (!openedOn_ || path != path_ || Database::identityOf(path) == openedOn_) return;
   foundReplaced_ = true;
   throw ProviderError(OleDbError::Fail, "The database file '" + path +

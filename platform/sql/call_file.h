@@ -21,11 +21,16 @@ class CallFile {
   void RefuseReplaced() { RefuseReplaced(path_); }
   // Whether RefuseReplaced raised.
   bool FoundReplaced() const { return foundReplaced_; }
+  // The noted file was written over in place by another program (overwrite_watch.h): from now on
+  // RefuseReplaced raises OverwrittenError.
+  void NoteOverwritten() { overwritten_ = true; }
+  // As the call's first connection named it.
+  const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;  // as the call's first connection named it
+  std::string path_;
   std::optional<Database::FileIdentity> openedOn_;
-  bool foundReplaced_ = false;
+  bool foundReplaced_ = false, overwritten_ = false;
 };
 
 }  // namespace quillane::sql

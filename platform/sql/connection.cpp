@@ -170,7 +170,13 @@ void Connection::CloseConn() {
   // The caller's commits are made durable here, once, when it is done with the account set; a sync
   // that fails is the caller's error.
   std::unique_ptr<Database> db = std::move(db_);
-  db->makeDurable();
+  try {
+    db->makeDurable();
+  } catch (const AutomationError&) {
+    // The session of the call learns of it too: a file written over stops the call's later work.
+    release(std::move(db));
+    throw;
+  }
   release(std::move(db));
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,7 @@
 #include "platform/sql/errors.h"
 #include "platform/sql/exact_columns.h"
 #include "platform/sql/functions.h"
+#include "platform/sql/log_tail.h"
 #include "platform/sql/engine_schema.h"
 #include "platform/sql/trigger_switch.h"
 
@@ -237,6 +239,9 @@ std::int64_t Statement::integerAt(int column) const { return sqlite3_column_int6
 
 namespace {
 
+// The size of the log, in frames, from which a commit checkpoints it into the file (SQLite's own default).
+constexpr int kAutoCheckpointFrames = 1000;
+
 bool fileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);
@@ -340,14 +345,22 @@ void Database::configure(Mode mode) {
   // written out by the rewriter (like_bounds.h).
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
   if (mode == Mode::CreateNew) execScript("PRAGMA journal_mode=WAL");
-  WriteWithoutSyncPerCommit(db_);
+  const bool logged = WriteWithoutSyncPerCommit(db_);
   sqlite3_commit_hook(
       db_,
       [](void* self) {
         auto* database = static_cast<Database*>(self);
-        database->committedSinceSync_ = true;
+        database->committedSinceSync_ = database->committedSinceOpen_ = true;
         database->writeBegun_ = false;
         return 0;
+      },
+      this);
+  // In place of SQLite's own automatic checkpoint, at the same size of the log.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int frames) {
+        if (frames >= kAutoCheckpointFrames) static_cast<Database*>(self)->checkpoint(SQLITE_CHECKPOINT_PASSIVE, nullptr);
+        return SQLITE_OK;
       },
       this);
   sqlite3_rollback_hook(db_, [](void* self) { static_cast<Database*>(self)->writeBegun_ = false; }, this);
@@ -363,6 +376,10 @@ void Database::configure(Mode mode) {
   committedSinceSync_ = committed;
   RegisterFunctions(*this);
   openedAtSchema_ = schemaVersion();
+  if (logged && !readAsImmutable_ && sqlite3_db_readonly(db_, "main") == 0) {
+    watch_.emplace(path_, db_);
+    watch_->Note();
+  }
 }
 
 void Database::open(const std::string& uri, int flags) {
@@ -496,14 +513,44 @@ int refuseWayOutOfQueryOnly(void*, int action, const char* first, const char* se
 void Database::forbidWrites() {
   if (writesForbidden_) return;
   writesForbidden_ = true;
+  watch_.reset();  // nothing of it will be in the log
   execScript("PRAGMA query_only=1");
   sqlite3_set_authorizer(db_, refuseWayOutOfQueryOnly, nullptr);
 }
 
 void Database::makeDurable() {
   if (!committedSinceSync_) return;
-  SyncLog(path_);
   committedSinceSync_ = false;
+  if (overwrittenByAnother()) throw OverwrittenError(path_);
+  SyncLog(path_);
+}
+
+int Database::checkpoint(int mode, int* logFrames) noexcept {
+  if (overwrittenByAnother()) return SQLITE_ABORT;
+  int frames = -1, done = -1;
+  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &frames, &done);
+  if ((rc & 0xFF) == SQLITE_FULL && cutLogTail()) rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &frames, &done);
+  if (watch_) {
+    if (rc == SQLITE_OK && done == frames) watch_->Note();
+    else watch_->Forget();
+  }
+  if (logFrames) *logFrames = frames;
+  return rc;
+}
+
+bool Database::cutLogTail() noexcept {
+  if (inTransaction() || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  const bool cut = CutUncommittedLogTail(path_ + "-wal");
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return cut;
+}
+
+bool Database::emptyLog() noexcept {
+  int logFrames = -1;
+  sqlite3_busy_timeout(db_, 0);
+  const int emptied = checkpoint(SQLITE_CHECKPOINT_TRUNCATE, &logFrames);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+  return emptied == SQLITE_OK && logFrames == 0;
 }
 
 Database::~Database() {
@@ -512,9 +559,16 @@ Database::~Database() {
   } catch (const AutomationError&) {
     // Nobody is left to tell: a caller that must know closes through makeDurable first.
   }
+  const bool overwritten = overwrittenByAnother();
+  // SQLite's checkpoint as the file's last connection closes cannot make room as ours does.
+  if (!overwritten && committedSinceOpen_ && !inTransaction()) checkpoint(SQLITE_CHECKPOINT_PASSIVE, nullptr);
+  if (overwritten) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   statements_.clear();
   kept_.clear();
   sqlite3_close_v2(db_);
+  // The log's frames are pages of the content written over; the next connection to the file would read
+  // them over the new content.
+  if (overwritten && identityOf(path_) == openedFile_) ::truncate((path_ + "-wal").c_str(), 0);
 }
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

@@ -13,6 +13,7 @@
 
 #include "platform/automation/variant.h"
 #include "platform/sql/column_writes.h"
+#include "platform/sql/overwrite_watch.h"
 #include "platform/sql/rowset.h"
 #include "platform/sql/statement_cache.h"
 
@@ -120,9 +121,19 @@ class Database : public ColumnCatalog {
   [[noreturn]] void raise(int rc) const;
 
   // Syncs what this connection committed since it opened or last synced to the disk (durability.h);
-  // nothing when it committed nothing. Raises the provider's storage error when the sync fails. The
+  // nothing when it committed nothing. Raises the provider's storage error when the sync fails, and
+  // OverwrittenError when another program wrote over the file since (its commits are lost). The
   // destructor does it too, dropping the error.
   void makeDurable();
+  // Checkpoints the log into the file and empties it, waiting for no other connection; on storage too
+  // full for the file to grow by the log's pages, the log's uncommitted tail (log_tail.h) is cut first
+  // to make room. Never once another program wrote over the file. True when the log is empty after.
+  bool emptyLog() noexcept;
+  // Whether this connection committed to a file that another program then wrote over in place
+  // (overwrite_watch.h). Its log is then of the content written over: no checkpoint of this connection
+  // writes it into the file, and the destructor closes without one and empties the log, so that the
+  // file at the path is what the other program put there.
+  bool overwrittenByAnother() noexcept { return committedSinceOpen_ && watch_ && watch_->Overwritten(); }
   // Whether makeDurable has commits of this connection to sync.
   bool owesSync() const { return committedSinceSync_; }
 
@@ -179,6 +190,11 @@ class Database : public ColumnCatalog {
   void configure(Mode mode);
   static int noteStatement(unsigned, void* self, void* stmt, void*);
   int schemaVersion();
+  // Every checkpoint of this connection, its own automatic ones too, goes through here: never into a
+  // file written over, and noted for the watch when it left the log empty of frames.
+  int checkpoint(int mode, int* logFrames) noexcept;
+  // Cuts the log's uncommitted tail under the write lock; true when it got shorter.
+  bool cutLogTail() noexcept;
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -195,6 +211,9 @@ class Database : public ColumnCatalog {
   bool schemaMayHaveChanged_ = true;
   bool holdReads_ = false, heldReadOpen_ = false;
   bool committedSinceSync_ = false;
+  bool committedSinceOpen_ = false;
+  // For a file in WAL mode this connection may write; none otherwise.
+  std::optional<OverwriteWatch> watch_;
   bool writeBegun_ = false;  // prepareWrite ran in the open transaction
   bool writesForbidden_ = false;
   std::optional<FileIdentity> openedFile_;

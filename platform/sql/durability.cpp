@@ -11,7 +11,7 @@
 
 namespace quillane::sql {
 
-void WriteWithoutSyncPerCommit(sqlite3* db) {
+bool WriteWithoutSyncPerCommit(sqlite3* db) {
   sqlite3_stmt* mode = nullptr;
   bool wal = false;
   int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
@@ -26,6 +26,7 @@ void WriteWithoutSyncPerCommit(sqlite3* db) {
   }
   sqlite3_finalize(mode);
   if (wal) sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  return wal;
 }
 
 namespace {

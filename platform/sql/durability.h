@@ -14,8 +14,8 @@ struct sqlite3;
 namespace quillane::sql {
 
 // Sets the connection to write without a sync per commit when the file is in WAL mode; leaves it
-// alone otherwise. Writes nothing to the file.
-void WriteWithoutSyncPerCommit(sqlite3* db);
+// alone otherwise. Writes nothing to the file. True when the file is in WAL mode.
+bool WriteWithoutSyncPerCommit(sqlite3* db);
 
 // Syncs the log of the database file at path to the disk, so that every commit written to it is
 // durable. A file without a log (its commits are in the file itself, synced by SQLite) needs nothing.

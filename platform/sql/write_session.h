@@ -22,7 +22,10 @@
 // A call writes one file. Another file moved over the path while the call runs is not taken up: the
 // next connection of the call refuses to open it (call_file.h), so that a bulk import stops at its next
 // batch with one error, its counts telling what it committed, all of it into the file that stood at the
-// path before, rather than go on in another account set as though it were the same.
+// path before, rather than go on in another account set as though it were the same. Another account set
+// copied over the file in place stops the call alike: a connection of the call that finds its file
+// written over (Database::overwrittenByAnother) is closed without a checkpoint, and the call's next
+// connection refuses to open the file.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +49,9 @@ class WriteSession {
   // out of date: it is closed then). Raises the provider's error when another file stands at path than
   // the one this session's first connection to path opened.
   static std::unique_ptr<Database> TakeUp(const std::string& path);
-  // Raises as TakeUp does when the file this thread's session started on is no longer at its path: for
-  // a call about to begin a piece of its work (a batch of a bulk file), which then stops before it.
+  // Raises as TakeUp does when the file this thread's session started on is no longer at its path, or
+  // was written over: for a call about to begin a piece of its work (a batch of a bulk file), which then
+  // stops before it.
   static void RefuseReplaced();
   // Ends a connection whose Connection is done with it and rolled back what it left open: kept by this
   // thread's session when it may write and is idle, else closed.
@@ -62,9 +66,12 @@ class WriteSession {
     bool operator==(const FileStamp&) const = default;
   };
   static std::optional<FileStamp> stampOf(const std::string& path);
+  // Raises as RefuseReplaced does for path, and when the kept connection's file was written over.
+  void refuseReplaced(const std::string& path);
 
   std::unique_ptr<Database> kept_;
   std::optional<FileStamp> keptStamp_;
+
   CallFile file_;
 };
 

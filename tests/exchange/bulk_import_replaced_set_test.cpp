@@ -1,7 +1,8 @@
-// A bulk import writes one account set. Another file moved over the path while the file is read stops the
-// import at its next batch with one message; what it committed before went into the account set it
-// started on, and its counts say so. Going on in the file now at the path would split one file between
-// two account sets and report it whole.
+// A bulk import writes one account set. Another file moved over the path, or another account set copied
+// over the file in place, while the file is read stops the import at its next batch with one message;
+// what it committed before went into the account set it started on, and its counts say so. Going on in
+// the file now at the path would split one file between two account sets and report it whole; after a
+// copy, the log of the content written over would damage the new content.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,7 +36,7 @@ class BulkImportReplacedSet : public ExchangeDbTest {
   }
 };
 
-TEST_F(BulkImportReplacedSet, AFileMovedOverStopsTheImportAtItsNextBatchOnEveryRoad) {
+TEST_F(BulkImportReplacedSet, AnotherSetPutAtThePathStopsTheImportAtItsNextBatchOnEveryRoad) {
   struct Road {
     const char* name;
     const char* call;
@@ -65,35 +66,47 @@ TEST_F(BulkImportReplacedSet, AFileMovedOverStopsTheImportAtItsNextBatchOnEveryR
   }
   padded(items);
 
-  for (const Road& road : roads) {
-    SCOPED_TRACE(road.name);
-    const std::string name = std::string(road.call) + CStr(road.what);
-    const std::string target = newAccountSet(name + "-target.db"), other = newAccountSet(name + "-other.db");
-    const std::string started = dir_.file(name + "-started.db");
-    ObjectRef facade = CreateObject("Quillane.clsExpImp");
-    int records = 0;
-    facade->Advise([&](std::string_view event, DispId, Arguments) {
-      if ((event != "SAXProgress" && event != "Progress") || ++records != 150) return;
-      // The file the import started on keeps a name, so that what went into it can be counted.
-      std::filesystem::create_hard_link(target, started);
-      std::filesystem::rename(other, target);
-    });
-    const std::string file = road.what.isString() ? items : CLng(road.what) == lAccount ? accounts : departments;
-    std::vector<Variant> args{props(target, kProps), road.what, file, std::int32_t{100}, ""};
-    EXPECT_FALSE(CBool(facade->Call(road.call, args)));
-    const std::string text = CStr(args[4]);
-    EXPECT_EQ(occurrences(text, "was replaced by another file while this call used it"), 1u) << text;
-    const modFunction::ImportCounts counts = modFunction::ImportCounts::Of(facade);
-    EXPECT_FALSE(counts.stoppedBy.empty());
-    EXPECT_EQ(std::to_string(counts.imported), rows(started, road.count));
-    EXPECT_GE(counts.imported, 100);
-    EXPECT_LT(counts.imported, kRecords);
-    EXPECT_EQ(rows(target, road.count), "0") << "the account set moved over got records of the file";
-    for (const std::string& set : {started, target}) {
-      sql::Database now(set, sql::Database::Mode::OpenExisting);
-      EXPECT_EQ(CStr(now.query("PRAGMA integrity_check").rows.at(0).at(0)), "ok") << set;
+  for (const Road& road : roads)
+    for (const bool copied : {false, true}) {
+      SCOPED_TRACE(std::string(road.name) + (copied ? ", another set copied over in place" : ", another set moved over"));
+      const std::string name = std::string(road.call) + CStr(road.what) + (copied ? "-copied" : "-moved");
+      const std::string target = newAccountSet(name + "-target.db"), other = newAccountSet(name + "-other.db");
+      const std::string started = dir_.file(name + "-started.db");
+      exec(other, "CREATE TABLE t_OtherSet (FID int)");  // another account set, not a twin of the target
+      ObjectRef facade = CreateObject("Quillane.clsExpImp");
+      int records = 0;
+      facade->Advise([&](std::string_view event, DispId, Arguments) {
+        if ((event != "SAXProgress" && event != "Progress") || ++records != 150) return;
+        if (copied) {
+          std::ifstream from(other, std::ios::binary);
+          std::ofstream(target, std::ios::binary | std::ios::trunc) << from.rdbuf();          return;
+        }
+        // The file the import started on keeps a name, so that what went into it can be counted.
+        std::filesystem::create_hard_link(target, started);
+        std::filesystem::rename(other, target);
+      });
+      const std::string file = road.what.isString() ? items : CLng(road.what) == lAccount ? accounts : departments;
+      std::vector<Variant> args{props(target, kProps), road.what, file, std::int32_t{100}, ""};
+      EXPECT_FALSE(CBool(facade->Call(road.call, args)));
+      const std::string text = CStr(args[4]);
+      EXPECT_EQ(occurrences(text, copied ? "was written over in place by another program while this call used it"
+                                         : "was replaced by another file while this call used it"),
+                1u)
+          << text;
+      const modFunction::ImportCounts counts = modFunction::ImportCounts::Of(facade);
+      EXPECT_FALSE(counts.stoppedBy.empty());
+      // What a copy wrote over went with the content it replaced: the counts say what was committed there.
+      if (!copied) {
+        EXPECT_EQ(std::to_string(counts.imported), rows(started, road.count));
+      }
+      EXPECT_GE(counts.imported, 100);
+      EXPECT_LT(counts.imported, kRecords);
+      EXPECT_EQ(rows(target, road.count), "0") << "the account set put at the path got records of the file";
+      for (const std::string& set : copied ? std::vector{target} : std::vector{started, target}) {
+        sql::Database now(set, sql::Database::Mode::OpenExisting);
+        EXPECT_EQ(CStr(now.query("PRAGMA integrity_check").rows.at(0).at(0)), "ok") << set;
+      }
     }
-  }
 }
 
 }  // namespace
