@@ -23,6 +23,8 @@ class BoundedRecord {
   // A record starts at the element depth given (its own element's); its ordinal in the file counts on.
   void Begin(std::int32_t depth);
   bool Open() const { return open_; }
+  // Whether a record of the file has begun yet.
+  bool Read() const { return ordinal_ > 0; }
   // The depth of the element an append happens at: text of the record's Number child is noted, to name
   // the record should it fail.
   void StartElement(std::int32_t depth, std::string_view localName);

@@ -12,8 +12,16 @@ std::string RecordBreakText::Record(const std::string& text, const std::string& 
   return text + " (" + translate("出错的记录：") + name + place(byte) + ")";
 }
 
+std::string RecordBreakText::where(const SAXBreak& fault, const BoundedRecord& record) const {
+  if (record.Open()) return translate("出错的记录：") + record.Name() + place(fault.byte);
+  if (record.Read()) return translate("在记录之后：") + record.Name() + place(fault.byte);
+  // Before the first record there is none to name: the byte alone says where.
+  return fault.byte < 0 ? std::string() : translate("位于字节") + " " + std::to_string(fault.byte);
+}
+
 std::string RecordBreakText::Between(const SAXBreak& fault, const BoundedRecord& record) const {
-  std::string line = fault.text + " (" + translate("在记录之后：") + record.Name() + place(fault.byte) + ")";
+  const std::string at = where(fault, record);
+  std::string line = at.empty() ? fault.text : fault.text + " (" + at + ")";
   if (fault.skipped > 0) line += translate("；跳过的部分中未读取的记录：") + std::to_string(fault.skipped);
   return line;
 }
@@ -21,8 +29,8 @@ std::string RecordBreakText::Between(const SAXBreak& fault, const BoundedRecord&
 std::string RecordBreakText::Stop(const SAXBreak& fault, const BoundedRecord& record) const {
   std::string line = fault.input.empty() ? std::string() : fault.input + ": ";
   line += translate(fault.inputEnded ? "文件在此中断" : "文件从此处起无法读取");
-  line += " (" + translate(record.Open() ? "出错的记录：" : "在记录之后：") + (record.Open() ? record.Name() : record.Name());
-  line += place(fault.byte) + "): " + fault.text;
+  const std::string at = where(fault, record);
+  line += (at.empty() ? std::string() : " (" + at + ")") + ": " + fault.text;
   if (fault.skipped > 0) line += translate("；跳过的部分中未读取的记录：") + std::to_string(fault.skipped);
   return line;
 }

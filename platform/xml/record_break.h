@@ -29,6 +29,8 @@ class RecordBreakText {
 
  private:
   std::string place(std::int64_t byte) const;
+  // The record a fault lies in or after, and its byte; before the first record, the byte alone.
+  std::string where(const SAXBreak& fault, const BoundedRecord& record) const;
   std::string translate(const char* text) const { return translate_(text); }
   std::function<std::string(const std::string&)> translate_;
 };

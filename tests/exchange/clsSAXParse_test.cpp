@@ -369,7 +369,8 @@ TEST_F(SplitterTest, ACustomClassThatIsNotWellFormedIsPassedOverAndItsItemsCount
     run(customFile(broken + "</ItemClass>" + itemClass("B", 2)));
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(recordCount(0, "Root/ItemClass/Item"), 2);
-    EXPECT_NE(parse->strError.find(c.fault + LoadLangString("在记录之后：") + "#0"), std::string::npos) << parse->strError;
+    // No item was read before the fault: the byte alone says where it lies.
+    EXPECT_NE(parse->strError.find(c.fault + LoadLangString("位于字节") + " "), std::string::npos) << parse->strError;
     EXPECT_NE(parse->strError.find(LoadLangString("；跳过的部分中未读取的记录：") + "3"), std::string::npos) << parse->strError;
   }
 }

@@ -45,6 +45,8 @@ for file in *.bin; do
     [ "$status" = 1 ] || fail "$road $file: exited $status, not 1: $(cat out.txt)"
     [ "$(printf '%s\n' "$said" | grep -c .)" = 1 ] || fail "$road $file: not one line: $(cat out.txt)"
     grep -qF "$file" <<<"$said" || fail "$road $file: the line does not name the file: $said"
+    # No record was read before the fault, so none is named.
+    grep -q '#0' <<<"$said" && fail "$road $file: the line names a record before the first: $said"
     grep -q '^records imported: [1-9]' out.txt && fail "$road $file: records arrived: $(cat out.txt)"
   done
 done
