@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sql/collation.h"
 #include "platform/sql/database.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
@@ -84,6 +85,7 @@ void RegisterFunctions(Database& db) {
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);
   }
+  if (int rc = RegisterTextCollation(db.handle()); rc != SQLITE_OK) db.raise(rc);
 }
 
 }  // namespace quillane::sql

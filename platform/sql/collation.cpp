@@ -1,0 +1,205 @@
+#include "platform/sql/collation.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/sql/errors.h"
+#include "platform/sql/text_like.h"
+
+namespace quillane::sql {
+namespace {
+
+// One collator for the process: it is set up once and only read after that, which ICU allows from
+// any number of threads at once.
+const UCollator& collator() {
+  static const std::unique_ptr<UCollator, void (*)(UCollator*)> shared = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* opened = ucol_open("zh", &status);
+    if (U_FAILURE(status)) throw ProviderError(OleDbError::Fail, std::string("The text collation cannot be set up: ") + u_errorName(status));
+    // Secondary strength: letters and accents count, case and width (and the other tertiary
+    // differences) do not. Normalisation makes a composed and a decomposed accent the same.
+    ucol_setStrength(opened, UCOL_SECONDARY);
+    ucol_setAttribute(opened, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    if (U_FAILURE(status)) throw ProviderError(OleDbError::Fail, std::string("The text collation cannot be set up: ") + u_errorName(status));
+    return std::unique_ptr<UCollator, void (*)(UCollator*)>(opened, ucol_close);
+  }();
+  return *shared;
+}
+
+bool isPrintableAscii(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool allPrintableAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (!isPrintableAscii(c)) return false;
+  return true;
+}
+
+std::string asciiLowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) c = asciiLower(c);
+  return lowered;
+}
+
+// ICU's comparison of the texts as they are, trailing blanks included.
+int compareWhole(std::string_view a, std::string_view b) {
+  UErrorCode status = U_ZERO_ERROR;
+  UCollationResult r = ucol_strcollUTF8(&collator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                        static_cast<int32_t>(b.size()), &status);
+  return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+// The text in Unicode's compatibility form with case folded, the form in which width and case forms
+// of a character meet: "０１" becomes "01", "ДОМ" "дом". Bytes that are not UTF-8 become U+FFFD.
+std::u32string compatibilityFolded(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  std::u16string utf16(static_cast<std::size_t>(length), u'\0');
+  status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(utf16.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                       &status);
+  const UNormalizer2* fold = unorm2_getNFKCCasefoldInstance(&status);
+  if (U_FAILURE(status)) return {};
+  std::u16string folded(utf16.size() * 3 + 16, u'\0');
+  int32_t foldedLength = unorm2_normalize(fold, utf16.data(), length, folded.data(),
+                                          static_cast<int32_t>(folded.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    folded.resize(static_cast<std::size_t>(foldedLength));
+    status = U_ZERO_ERROR;
+    foldedLength = unorm2_normalize(fold, utf16.data(), length, folded.data(), foldedLength, &status);
+  }
+  if (U_FAILURE(status)) return {};
+  std::u32string points;
+  for (int32_t k = 0; k < foldedLength;) {
+    UChar32 c;
+    U16_NEXT(folded.data(), k, foldedLength, c);
+    points.push_back(static_cast<char32_t>(c));
+  }
+  return points;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  char bytes[4];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));  // a code point ICU gave: valid
+  out.append(bytes, static_cast<std::size_t>(length));
+}
+
+// A character the collation passes over, as it does control and format characters.
+bool ignorable(char32_t c) {
+  std::string text;
+  appendUtf8(text, c);
+  return compareWhole(text, "") == 0;
+}
+
+void textFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const unsigned char* value = sqlite3_value_text(argv[0]);
+  if (!value) return sqlite3_result_null(ctx);
+  std::optional<std::string> plain =
+      PlainForm({reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
+  if (!plain) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, plain->data(), static_cast<int>(plain->size()), SQLITE_TRANSIENT);
+}
+
+// The plain texts equal to the value are its plain form followed by blanks, and a blank sorts before
+// "!": the range ends at the plain form followed by "!".
+void textCeiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const unsigned char* value = sqlite3_value_text(argv[0]);
+  if (!value) return sqlite3_result_null(ctx);
+  std::optional<std::string> plain =
+      PlainForm({reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
+  if (!plain) return sqlite3_result_null(ctx);
+  *plain += '!';
+  sqlite3_result_text(ctx, plain->data(), static_cast<int>(plain->size()), SQLITE_TRANSIENT);
+}
+
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return CompareText({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)},
+                     {static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+  a = withoutTrailingBlanks(a);
+  b = withoutTrailingBlanks(b);
+  // Most texts the library compares are plain ASCII and equal or not by their letters alone.
+  if (a.size() == b.size() && allPrintableAscii(a) && allPrintableAscii(b)) {
+    bool same = true;
+    for (std::size_t k = 0; k < a.size() && same; ++k) same = asciiLower(a[k]) == asciiLower(b[k]);
+    if (same) return 0;
+  }
+  return compareWhole(a, b);
+}
+
+bool SameTextAs(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+
+int CompareCharacters(std::string_view a, std::string_view b) {
+  if (a.size() == 1 && b.size() == 1 && isPrintableAscii(a[0]) && isPrintableAscii(b[0]) &&
+      asciiLower(a[0]) == asciiLower(b[0]))
+    return 0;
+  return compareWhole(a, b);
+}
+
+bool IsPlainCharacter(char32_t c) {
+  return (c >= 0x20 && c <= 0x7E) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
+std::optional<std::string> PlainForm(std::string_view text) {
+  text = withoutTrailingBlanks(text);
+  if (allPrintableAscii(text)) return asciiLowered(text);
+  std::string plain;
+  for (char32_t c : compatibilityFolded(text)) {
+    if (IsPlainCharacter(c))
+      appendUtf8(plain, c);
+    else if (!ignorable(c))
+      return std::nullopt;
+  }
+  plain = std::string(withoutTrailingBlanks(plain));
+  // The fold is a guide; the collation has the last word.
+  if (compareWhole(plain, text) != 0) return std::nullopt;
+  return plain;
+}
+
+std::optional<std::string> PlainCharacter(std::string_view character) {
+  if (character.size() == 1 && isPrintableAscii(character[0])) return std::string(1, asciiLower(character[0]));
+  std::u32string folded = compatibilityFolded(character);
+  if (folded.size() != 1 || !IsPlainCharacter(folded[0])) return std::nullopt;
+  std::string plain;
+  appendUtf8(plain, folded[0]);
+  if (compareWhole(plain, character) != 0) return std::nullopt;
+  return plain;
+}
+
+int RegisterTextCollation(sqlite3* db) {
+  collator();  // set up before the first statement needs it, so that a failure shows here
+  int rc = sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+  using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+  struct Registered {
+    const char* name;
+    Function function;
+    int arguments;
+  };
+  for (auto [name, function, arguments] :
+       {Registered{kTextFloorFunction, textFloor, 1}, Registered{kTextCeilingFunction, textCeiling, 1},
+        Registered{"like", TextLikeFunction, 2}, Registered{"like", TextLikeFunction, 3}}) {
+    if (rc != SQLITE_OK) break;
+    rc = sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
+                                    nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
+}  // namespace quillane::sql

@@ -1,0 +1,55 @@
+// How the stand-in compares text with text: as the ERP's database does with its usual settings, a
+// Chinese collation that ignores case and width but not accents, with trailing blanks not counted.
+// One collation does it, ICU's collator at secondary strength over the texts with their trailing
+// blanks taken off; it is registered on every connection the library opens and named in every
+// comparison, sort and LIKE the layer sends (text_compare.h, like_bounds.h).
+//
+// The account set's text columns stay declared NOCASE, so the file and its indexes read the same in
+// any SQLite program, which does not know this collation. A lookup keeps its index by reading a NOCASE
+// range first and letting the collation decide among what it found (text_compare.h): for a text of
+// plain characters (printable ASCII and the CJK ideographs, which have no case or width forms), the
+// collation and NOCASE agree once trailing blanks are off, so the range over the folded form of the
+// value holds every plain text the collation finds equal; the texts that are not plain are found
+// through a partial index of their own (unfolded_indexes.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace quillane::sql {
+
+// The collation's name in SQLite text.
+inline constexpr const char* kTextCollation = "quillane_text";
+
+// The text comparison itself: negative, zero or positive as a sorts before, with or after b.
+int CompareText(std::string_view a, std::string_view b);
+bool SameTextAs(std::string_view a, std::string_view b);
+// Two characters as LIKE compares them: the same, but a blank is a character like any other.
+int CompareCharacters(std::string_view a, std::string_view b);
+
+// Registers the collation, the equality bounds below and the LIKE of text_like.h on the connection;
+// an SQLite error code when one of them fails.
+int RegisterTextCollation(sqlite3* db);
+
+// Whether a character is plain in the sense above. The GLOB pattern below matches exactly the texts
+// holding a character that is not.
+bool IsPlainCharacter(char32_t c);
+inline constexpr const char* kNotPlainGlob = "*[^ -~\u3400-\u4DBF\u4E00-\u9FFF]*";
+
+// The plain text the collation finds equal to the text, in NOCASE's folded form (ASCII letters in
+// lower case) and without trailing blanks; nothing when no plain text is equal to it.
+std::optional<std::string> PlainForm(std::string_view text);
+// The same for one character, trailing blanks kept: LIKE matches character by character.
+std::optional<std::string> PlainCharacter(std::string_view character);
+
+// quillane_text_floor(value) and quillane_text_ceiling(value): the NOCASE range [floor, ceiling) that
+// holds every plain text equal to the value under the collation; both NULL when none is.
+inline constexpr const char* kTextFloorFunction = "quillane_text_floor";
+inline constexpr const char* kTextCeilingFunction = "quillane_text_ceiling";
+
+}  // namespace quillane::sql
