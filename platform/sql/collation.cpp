@@ -160,6 +160,9 @@ bool IsPlainCharacter(char32_t c) {
 std::optional<std::string> PlainForm(std::string_view text) {
   text = withoutTrailingBlanks(text);
   if (allPrintableAscii(text)) return asciiLowered(text);
+  // NOCASE and GLOB read a text only up to a NUL character: the range that finds a text holding one is
+  // the text's own.
+  if (text.find('\0') != std::string_view::npos) return asciiLowered(text);
   std::string plain;
   for (char32_t c : compatibilityFolded(text)) {
     if (IsPlainCharacter(c))

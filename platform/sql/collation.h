@@ -42,7 +42,8 @@ bool IsPlainCharacter(char32_t c);
 inline constexpr const char* kNotPlainGlob = "*[^ -~\u3400-\u4DBF\u4E00-\u9FFF]*";
 
 // The plain text the collation finds equal to the text, in NOCASE's folded form (ASCII letters in
-// lower case) and without trailing blanks; nothing when no plain text is equal to it.
+// lower case) and without trailing blanks; nothing when no plain text is equal to it. A text holding a
+// NUL character, which NOCASE and GLOB read only up to the NUL, is its own form.
 std::optional<std::string> PlainForm(std::string_view text);
 // The same for one character, trailing blanks kept: LIKE matches character by character.
 std::optional<std::string> PlainCharacter(std::string_view character);

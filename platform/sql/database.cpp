@@ -596,6 +596,14 @@ std::vector<std::string> Database::columnNames(std::string_view table) {
   return names;
 }
 
+bool Database::leadsAnIndex(std::string_view table, std::string_view column) {
+  Variant names[] = {Variant(table), Variant(column)};
+  return !query("SELECT 1 FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                "WHERE l.partial = 0 AND i.seqno = 0 AND i.name = ?2 COLLATE NOCASE",
+                names)
+              .rows.empty();
+}
+
 Rowset Database::query(std::string_view sql, std::span<const Variant> params) {
   Statement stmt(*this, sql);
   stmt.bind(params);

@@ -171,6 +171,7 @@ class Database : public ColumnCatalog {
 
   std::optional<std::string> declaredType(std::string_view table, std::string_view column) override;
   std::vector<std::string> columnNames(std::string_view table) override;
+  bool leadsAnIndex(std::string_view table, std::string_view column) override;
 
  private:
   void open(const std::string& uri, int flags);

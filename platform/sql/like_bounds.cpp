@@ -93,7 +93,7 @@ void BoundLikes(Tokens& t, ColumnCatalog& catalog) {
     std::optional<std::string> table = TableOfColumn(t, columnStart, k - 1, catalog);
     if (!table) continue;
     std::optional<std::string> declared = catalog.declaredType(*table, t[k - 1].text);
-    if (!declared || !HasTextAffinity(*declared)) continue;
+    if (!declared || !HasTextAffinity(*declared) || !catalog.leadsAnIndex(*table, t[k - 1].text)) continue;
 
     const Tokens column(t.begin() + static_cast<std::ptrdiff_t>(columnStart), t.begin() + static_cast<std::ptrdiff_t>(k));
     Tokens bounded{Token{TokenKind::Symbol, "(", t[columnStart].spaceBefore}};

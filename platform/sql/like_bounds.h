@@ -14,7 +14,8 @@
 // do for any pattern: the floor is the plain form of the pattern's literal start before its first
 // wildcard or set, the ceiling that start with its last byte raised, and the texts that are not plain
 // come through the GLOB. A column whose values may be numbers would fall out of a text range, so only
-// a column of TEXT affinity whose table the statement names is rewritten; any other LIKE stays as it is.
+// a column of TEXT affinity whose table the statement names, and that leads an index of it, is
+// rewritten; any other LIKE stays as it is.
 #pragma once
 
 #include <vector>

@@ -130,7 +130,7 @@ class Collator {
       return std::nullopt;
     if (!StartsTerm(t_, start) || !EndsTerm(t_, value + 1)) return std::nullopt;
     std::optional<std::string> table = textColumnTable(start, op - 1);
-    if (!table) return std::nullopt;
+    if (!table || !catalog_.leadsAnIndex(*table, t_[op - 1].text)) return std::nullopt;
     const Tokens column(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(op));
     Tokens form{symbol("(", t_[start].spaceBefore)};
     form.insert(form.end(), column.begin(), column.end());

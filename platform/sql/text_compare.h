@@ -6,8 +6,9 @@
 // comparison through the operators around it. Where the left operand is a column of a type that is
 // not text, nothing changes, so that its index stays usable.
 //
-// A text column compared for equality with one value keeps its NOCASE index: the collation cannot use
-// it, so the term reads its candidates through it first and lets the collation decide among them:
+// A text column that leads an index, compared for equality with one value, keeps that NOCASE index:
+// the collation cannot use it, so the term reads its candidates through it first and lets the
+// collation decide among them:
 //   col = v -> (col COLLATE quillane_text = v
 //               AND col IN (SELECT col FROM t WHERE col COLLATE NOCASE >= quillane_text_floor(v)
 //                                                  AND col COLLATE NOCASE < quillane_text_ceiling(v)

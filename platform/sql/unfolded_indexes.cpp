@@ -18,12 +18,13 @@ std::string indexName(const std::string& table, const std::string& column) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutUnfoldedIndex(Database& db) {
-  // The leading column of every ordinary index of every table, with its declared type.
+  // The leading column of every ordinary index of every table but SQLite's and the engine's own, with
+  // its declared type.
   const Rowset leading = db.query(
       "SELECT DISTINCT m.name, c.name, c.type FROM sqlite_schema m, pragma_index_list(m.name) l, "
       "pragma_index_info(l.name) i, pragma_table_info(m.name) c "
-      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND l.partial = 0 AND i.seqno = 0 "
-      "AND c.name = i.name");
+      "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_' AND substr(m.name, 1, 9) <> 'quillane_' "
+      "AND l.partial = 0 AND i.seqno = 0 AND c.name = i.name");
   std::vector<std::pair<std::string, std::string>> missing;
   for (const auto& row : leading.rows) {
     const std::string table = CStr(row[0]), column = CStr(row[1]);
