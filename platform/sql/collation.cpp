@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -104,25 +105,30 @@ bool ignorable(char32_t c) {
   return compareWhole(text, "") == 0;
 }
 
+std::optional<std::string> plainFormOf(sqlite3_value* value) {
+  const unsigned char* text = sqlite3_value_text(value);
+  if (!text) return std::nullopt;
+  return PlainForm({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
+}
+
 void textFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const unsigned char* value = sqlite3_value_text(argv[0]);
-  if (!value) return sqlite3_result_null(ctx);
-  std::optional<std::string> plain =
-      PlainForm({reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
-  if (!plain) return sqlite3_result_null(ctx);
-  sqlite3_result_text(ctx, plain->data(), static_cast<int>(plain->size()), SQLITE_TRANSIENT);
+  ResultWidenedBound(ctx, plainFormOf(argv[0]), argv[1], false);
 }
 
 // The plain texts equal to the value are its plain form followed by blanks, and a blank sorts before
 // "!": the range ends at the plain form followed by "!".
 void textCeiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  const unsigned char* value = sqlite3_value_text(argv[0]);
-  if (!value) return sqlite3_result_null(ctx);
-  std::optional<std::string> plain =
-      PlainForm({reinterpret_cast<const char*>(value), static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))});
-  if (!plain) return sqlite3_result_null(ctx);
-  *plain += '!';
-  sqlite3_result_text(ctx, plain->data(), static_cast<int>(plain->size()), SQLITE_TRANSIENT);
+  std::optional<std::string> plain = plainFormOf(argv[0]);
+  if (plain) *plain += '!';
+  ResultWidenedBound(ctx, std::move(plain), argv[1], true);
+}
+
+// SQLite's NOCASE: ASCII letters compared in lower case, byte by byte up to the shorter length (and a
+// NUL), then the longer text after the shorter.
+int compareNocase(std::string_view a, std::string_view b) {
+  const int common = sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(std::min(a.size(), b.size())));
+  if (common != 0) return common;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
@@ -145,6 +151,19 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 bool SameTextAs(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+
+void ResultWidenedBound(sqlite3_context* ctx, std::optional<std::string> bound, sqlite3_value* extreme, bool ceiling,
+                        bool aboveAll) {
+  if (aboveAll) return sqlite3_result_zeroblob(ctx, 0);
+  if (const unsigned char* text = sqlite3_value_text(extreme)) {
+    std::string value(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(extreme)));
+    // A ceiling is above what it holds: the greatest text followed by a byte above none.
+    if (ceiling) value += '\x01';
+    if (!bound || (compareNocase(value, *bound) < 0) != ceiling) bound = std::move(value);
+  }
+  if (!bound) return sqlite3_result_null(ctx);
+  sqlite3_result_text(ctx, bound->data(), static_cast<int>(bound->size()), SQLITE_TRANSIENT);
+}
 
 int CompareCharacters(std::string_view a, std::string_view b) {
   if (a.size() == 1 && b.size() == 1 && isPrintableAscii(a[0]) && isPrintableAscii(b[0]) &&
@@ -196,7 +215,7 @@ int RegisterTextCollation(sqlite3* db) {
     int arguments;
   };
   for (auto [name, function, arguments] :
-       {Registered{kTextFloorFunction, textFloor, 1}, Registered{kTextCeilingFunction, textCeiling, 1},
+       {Registered{kTextFloorFunction, textFloor, 2}, Registered{kTextCeilingFunction, textCeiling, 2},
         Registered{"like", TextLikeFunction, 2}, Registered{"like", TextLikeFunction, 3}}) {
     if (rc != SQLITE_OK) break;
     rc = sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,

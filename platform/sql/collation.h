@@ -48,9 +48,16 @@ std::optional<std::string> PlainForm(std::string_view text);
 // The same for one character, trailing blanks kept: LIKE matches character by character.
 std::optional<std::string> PlainCharacter(std::string_view character);
 
-// quillane_text_floor(value) and quillane_text_ceiling(value): the NOCASE range [floor, ceiling) that
-// holds every plain text equal to the value under the collation; both NULL when none is.
+// quillane_text_floor(value, least) and quillane_text_ceiling(value, greatest): the NOCASE range
+// [floor, ceiling) that holds every plain text equal to the value under the collation, widened to hold
+// least and greatest too (NULL: nothing to add); NULL when it holds nothing.
 inline constexpr const char* kTextFloorFunction = "quillane_text_floor";
 inline constexpr const char* kTextCeilingFunction = "quillane_text_ceiling";
+
+// The result of such a bound function: its own bound (nothing: none), widened to hold the text of
+// extreme, a value of the column (NULL: nothing to add), in NOCASE's order; ceiling says which end. A
+// ceiling of aboveAll (an empty byte string, which sorts above every text) holds everything already.
+void ResultWidenedBound(sqlite3_context* ctx, std::optional<std::string> bound, sqlite3_value* extreme, bool ceiling,
+                        bool aboveAll = false);
 
 }  // namespace quillane::sql

@@ -78,9 +78,9 @@ void RegisterFunctions(Database& db) {
   // The store function takes a number literal's own text as a third argument (column_writes.h).
   for (auto [name, function, arguments] :
        {Registered{kPlusFunction, plus, 2}, Registered{kStoreFunction, StoreFunction, 2},
-        Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 1},
-        Registered{kLikeFloorFunction, LikeFloorFunction, 2}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 1},
-        Registered{kLikeCeilingFunction, LikeCeilingFunction, 2}}) {
+        Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 2},
+        Registered{kLikeFloorFunction, LikeFloorFunction, 3}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 2},
+        Registered{kLikeCeilingFunction, LikeCeilingFunction, 3}}) {
     int rc = sqlite3_create_function_v2(db.handle(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);

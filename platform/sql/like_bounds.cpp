@@ -54,21 +54,21 @@ std::optional<std::string> plainStart(int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+// The last argument is the least or greatest text that is not plain and that the LIKE holds.
 void LikeFloorFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  std::optional<std::string> start = plainStart(argc, argv);
-  if (!start) return sqlite3_result_null(ctx);
-  sqlite3_result_text(ctx, start->data(), static_cast<int>(start->size()), SQLITE_TRANSIENT);
+  ResultWidenedBound(ctx, plainStart(argc - 1, argv), argv[argc - 1], false);
 }
 
 void LikeCeilingFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  std::optional<std::string> start = plainStart(argc, argv);
-  if (!start) return sqlite3_result_null(ctx);
-  // The start is folded already (ASCII letters in lower case, as NOCASE compares them): its last byte
-  // raised is above every text that begins with it.
-  while (!start->empty() && static_cast<unsigned char>(start->back()) == 0xFF) start->pop_back();
-  if (start->empty()) return sqlite3_result_zeroblob(ctx, 0);  // above every text
-  start->back() = static_cast<char>(static_cast<unsigned char>(start->back()) + 1);
-  sqlite3_result_text(ctx, start->data(), static_cast<int>(start->size()), SQLITE_TRANSIENT);
+  std::optional<std::string> start = plainStart(argc - 1, argv);
+  if (start) {
+    // The start is folded already (ASCII letters in lower case, as NOCASE compares them): its last byte
+    // raised is above every text that begins with it.
+    while (!start->empty() && static_cast<unsigned char>(start->back()) == 0xFF) start->pop_back();
+    if (start->empty()) return ResultWidenedBound(ctx, std::nullopt, argv[argc - 1], true, true);
+    start->back() = static_cast<char>(static_cast<unsigned char>(start->back()) + 1);
+  }
+  ResultWidenedBound(ctx, std::move(start), argv[argc - 1], true);
 }
 
 void BoundLikes(Tokens& t, ColumnCatalog& catalog) {
@@ -100,9 +100,11 @@ void BoundLikes(Tokens& t, ColumnCatalog& catalog) {
     bounded.insert(bounded.end(), t.begin() + static_cast<std::ptrdiff_t>(columnStart), t.begin() + static_cast<std::ptrdiff_t>(end));
     bounded[1].spaceBefore = false;
     bounded.push_back(Lex(" AND").front());
-    Tokens candidates = CandidatesFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t[k - 1],
-                                            kLikeFloorFunction, kLikeCeilingFunction, args);
-    bounded.insert(bounded.end(), candidates.begin(), candidates.end());
+    Tokens match(t.begin() + static_cast<std::ptrdiff_t>(k - 1), t.begin() + static_cast<std::ptrdiff_t>(end));
+    match.front().spaceBefore = true;
+    Tokens bounds = BoundsFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t[k - 1], kLikeFloorFunction,
+                                    kLikeCeilingFunction, args, match);
+    bounded.insert(bounded.end(), bounds.begin(), bounds.end());
     bounded.push_back(Token{TokenKind::Symbol, ")", false});
     t.erase(t.begin() + static_cast<std::ptrdiff_t>(columnStart), t.begin() + static_cast<std::ptrdiff_t>(end));
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(columnStart), bounded.begin(), bounded.end());

@@ -7,13 +7,13 @@
 // rewriter gives the range itself, as candidates read through the index (text_compare.h):
 //   FNumber LIKE ?1 ESCAPE '\'
 //     -> (FNumber LIKE ?1 ESCAPE '\'
-//         AND FNumber IN (SELECT FNumber FROM t WHERE FNumber COLLATE NOCASE >= quillane_like_floor(?1, '\')
-//                                                 AND FNumber COLLATE NOCASE <  quillane_like_ceiling(?1, '\')
-//                         UNION ALL SELECT FNumber FROM t WHERE FNumber GLOB '<not plain>'))
-// The LIKE stays and decides; the candidates only have to hold every text the LIKE matches, which they
-// do for any pattern: the floor is the plain form of the pattern's literal start before its first
-// wildcard or set, the ceiling that start with its last byte raised, and the texts that are not plain
-// come through the GLOB. A column whose values may be numbers would fall out of a text range, so only
+//         AND FNumber COLLATE NOCASE >= quillane_like_floor(?1, '\', (SELECT min(FNumber) FROM t WHERE
+//                                        FNumber GLOB '<not plain>' AND FNumber LIKE ?1 ESCAPE '\'))
+//         AND FNumber COLLATE NOCASE <  quillane_like_ceiling(?1, '\', (SELECT max(FNumber) ...)))
+// The LIKE stays and decides; the range only has to hold every text the LIKE matches, which it does
+// for any pattern: the floor is the plain form of the pattern's literal start before its first
+// wildcard or set, the ceiling that start with its last byte raised, widened to the texts that are not
+// plain and that the LIKE holds (text_compare.h). A column whose values may be numbers would fall out of a text range, so only
 // a column of TEXT affinity whose table the statement names, and that leads an index of it, is
 // rewritten; any other LIKE stays as it is.
 #pragma once
@@ -31,9 +31,10 @@ namespace quillane::sql {
 inline constexpr const char* kLikeFloorFunction = "quillane_like_floor";
 inline constexpr const char* kLikeCeilingFunction = "quillane_like_ceiling";
 
-// quillane_like_floor(pattern[, escape]) and quillane_like_ceiling(pattern[, escape]): the bounds above.
-// NULL when the pattern or the escape is NULL (the LIKE then holds for nothing either) and when no
-// plain text can match. A pattern that starts with a wildcard has the empty text as its floor and as
+// quillane_like_floor(pattern[, escape], least) and quillane_like_ceiling(pattern[, escape], greatest):
+// the bounds above.
+// NULL when the pattern or the escape is NULL (the LIKE then holds for nothing either), and when no
+// plain text can match and least or greatest is NULL. A pattern that starts with a wildcard has the empty text as its floor and as
 // ceiling an empty byte string, which sorts above every text.
 void LikeFloorFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void LikeCeilingFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);

@@ -136,9 +136,13 @@ class Collator {
     form.insert(form.end(), column.begin(), column.end());
     form[1].spaceBefore = false;
     for (Token tok : {word("COLLATE"), word(kTextCollation), symbol("="), t_[value], word("AND")}) form.push_back(tok);
-    Tokens candidates = CandidatesFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t_[op - 1],
-                                            kTextFloorFunction, kTextCeilingFunction, {t_[value]});
-    form.insert(form.end(), candidates.begin(), candidates.end());
+    form.back().spaceBefore = true;
+    Token bare = t_[op - 1];
+    bare.spaceBefore = true;
+    const Tokens match{bare, word("COLLATE"), word(kTextCollation), symbol("="), t_[value]};
+    Tokens bounds = BoundsFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t_[op - 1], kTextFloorFunction,
+                                    kTextCeilingFunction, {t_[value]}, match);
+    form.insert(form.end(), bounds.begin(), bounds.end());
     form.push_back(symbol(")", false));
     form.back().spaceBefore = false;
     t_.erase(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(value + 1));
@@ -199,34 +203,29 @@ bool EndsTerm(const Tokens& t, std::size_t k) {
                       Keyword::Intersect});
 }
 
-Tokens CandidatesFromIndex(const Tokens& column, const Token& table, const Token& name, const char* floor,
-                           const char* ceiling, const Tokens& args) {
-  Tokens out(column);
-  out.front().spaceBefore = true;
+Tokens BoundsFromIndex(const Tokens& column, const Token& table, const Token& name, const char* floor,
+                       const char* ceiling, const Tokens& args, const Tokens& match) {
+  Tokens out;
   Token bare = name;
   bare.spaceBefore = true;
-  auto bound = [&](const char* op, const char* function) {
-    for (Token tok : {bare, word("COLLATE"), word("NOCASE"), symbol(op), word(function), symbol("(", false)})
-      out.push_back(tok);
+  // column COLLATE NOCASE op bound(args, (SELECT extreme(name) FROM table WHERE name GLOB '...' AND match))
+  auto bound = [&](const char* op, const char* function, const char* extreme) {
+    out.insert(out.end(), column.begin(), column.end());
+    out[out.size() - column.size()].spaceBefore = true;
+    for (Token tok : {word("COLLATE"), word("NOCASE"), symbol(op), word(function), symbol("(", false)}) out.push_back(tok);
     out.insert(out.end(), args.begin(), args.end());
     out[out.size() - args.size()].spaceBefore = false;
+    for (Token tok : {symbol(",", false), symbol("("), word("SELECT"), word(extreme), symbol("(", false), bare,
+                      symbol(")", false), word("FROM"), table, word("WHERE"), bare, word("GLOB"),
+                      Token{TokenKind::String, kNotPlainGlob, true}, word("AND")})
+      out.push_back(tok);
+    out.insert(out.end(), match.begin(), match.end());
+    out.push_back(symbol(")", false));
     out.push_back(symbol(")", false));
   };
-  auto select = [&] {
-    for (Token tok : {word("SELECT"), bare, word("FROM"), table, word("WHERE")}) out.push_back(tok);
-  };
-  out.push_back(word("IN"));
-  out.push_back(symbol("("));
-  select();
-  bound(">=", floor);
+  bound(">=", floor, "min");
   out.push_back(word("AND"));
-  bound("<", ceiling);
-  for (Token tok : {word("UNION"), word("ALL")}) out.push_back(tok);
-  select();
-  out.push_back(bare);
-  out.push_back(word("GLOB"));
-  out.push_back(Token{TokenKind::String, kNotPlainGlob, true});
-  out.push_back(symbol(")", false));
+  bound("<", ceiling, "max");
   return out;
 }
 

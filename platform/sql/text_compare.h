@@ -7,14 +7,16 @@
 // not text, nothing changes, so that its index stays usable.
 //
 // A text column that leads an index, compared for equality with one value, keeps that NOCASE index:
-// the collation cannot use it, so the term reads its candidates through it first and lets the
-// collation decide among them:
+// the collation cannot use it, so the term gives the index a range to read and lets the collation
+// decide among what it finds:
 //   col = v -> (col COLLATE quillane_text = v
-//               AND col IN (SELECT col FROM t WHERE col COLLATE NOCASE >= quillane_text_floor(v)
-//                                                  AND col COLLATE NOCASE < quillane_text_ceiling(v)
-//                           UNION ALL SELECT col FROM t WHERE col GLOB '<not plain>'))
-// The range holds the plain texts equal to v, the GLOB (served by a partial index, unfolded_indexes.h)
-// the others; the planner reads the subquery once and looks each candidate up in the column's index.
+//               AND col COLLATE NOCASE >= quillane_text_floor(v, (SELECT min(col) FROM t WHERE col GLOB
+//                                           '<not plain>' AND col COLLATE quillane_text = v))
+//               AND col COLLATE NOCASE < quillane_text_ceiling(v, (SELECT max(col) FROM t WHERE ...)))
+// The range is that of the plain texts equal to v, widened to the texts that are not plain and equal
+// to v, which the subqueries find through a partial index of their own (unfolded_indexes.h); there
+// are seldom any, and the range then holds the plain ones alone. The planner evaluates the bounds once
+// per run of the statement.
 #pragma once
 
 #include <vector>
@@ -32,10 +34,11 @@ void CollateTexts(std::vector<Token>& tokens, ColumnCatalog& catalog);
 bool StartsTerm(const std::vector<Token>& tokens, std::size_t k);
 bool EndsTerm(const std::vector<Token>& tokens, std::size_t k);
 
-// The candidates for a text column: "col IN (SELECT col FROM table WHERE col COLLATE NOCASE >=
-// floor(args) AND col COLLATE NOCASE < ceiling(args) UNION ALL SELECT col FROM table WHERE col GLOB
-// '<not plain>')", where args are the tokens of the bound functions' arguments.
-std::vector<Token> CandidatesFromIndex(const std::vector<Token>& column, const Token& table, const Token& name,
-                                       const char* floor, const char* ceiling, const std::vector<Token>& args);
+// The two bounds above, "column COLLATE NOCASE >= floor(args, (SELECT min(...) ... AND match)) AND column
+// COLLATE NOCASE < ceiling(args, (SELECT max(...) ... AND match))", for column (as the statement names
+// it) of table (its name there), where match says which texts that are not plain the term holds.
+std::vector<Token> BoundsFromIndex(const std::vector<Token>& column, const Token& table, const Token& name,
+                                   const char* floor, const char* ceiling, const std::vector<Token>& args,
+                                   const std::vector<Token>& match);
 
 }  // namespace quillane::sql

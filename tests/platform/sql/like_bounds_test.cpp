@@ -122,9 +122,9 @@ TEST_F(LikeBounds, TheLibrarysDescendantStatementsSearchTheNumberIndex) {
     std::string plan;
     for (const auto& row : fixture.connection().database().query("EXPLAIN QUERY PLAN " + rewritten(text), values).rows)
       plan += CStr(row[3]) + ";";
-    // The number index gives the candidates; the one scan is of the partial index of texts that are
+    // A range of a number index; the one scan is of the partial index of texts that are
     // not plain.
-    EXPECT_NE(plan.find("INDEX ix_Number (FNumber>? AND FNumber<?)"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("FNumber>? AND FNumber<?)"), std::string::npos) << plan;
     for (std::size_t at = plan.find("SCAN "); at != std::string::npos; at = plan.find("SCAN ", at + 1))
       EXPECT_EQ(plan.compare(at, std::strlen(kUnfoldedScan), kUnfoldedScan), 0) << plan;
   }
@@ -150,8 +150,8 @@ TEST_F(LikeBounds, ADescendantStatementRunsAgainWithoutBeingCompiledAgain) {
   const char* names = "SELECT FName FROM t_Item ORDER BY FItemID";
   EXPECT_EQ(rowsOf(names), reference.rowsOf(names));
   EXPECT_EQ(statusOfLikes(c.database(), SQLITE_STMTSTATUS_REPREPARE), 0);
-  // No step of a scan but over the texts that are not plain, each run.
-  EXPECT_LE(statusOfLikes(c.database(), SQLITE_STMTSTATUS_FULLSCAN_STEP), 3 * static_cast<int>(std::size(kNumbers)));
+  // No step of a scan but over the three numbers that are not plain, once for each bound of each run.
+  EXPECT_LE(statusOfLikes(c.database(), SQLITE_STMTSTATUS_FULLSCAN_STEP), 2 * 3 * static_cast<int>(std::size(kNumbers)));
 }
 
 }  // namespace
