@@ -41,9 +41,19 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-bool allPrintableAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (!isPrintableAscii(c)) return false;
+// Whether every character of the text is plain, as most of the account set's texts are.
+bool allPlain(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t k = 0; k < length;) {
+    if (isPrintableAscii(bytes[k])) {
+      ++k;
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(bytes, k, length, c);
+    if (c < 0 || !IsPlainCharacter(static_cast<char32_t>(c))) return false;
+  }
   return true;
 }
 
@@ -141,8 +151,9 @@ int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
 int CompareText(std::string_view a, std::string_view b) {
   a = withoutTrailingBlanks(a);
   b = withoutTrailingBlanks(b);
-  // Most texts the library compares are plain ASCII and equal or not by their letters alone.
-  if (a.size() == b.size() && allPrintableAscii(a) && allPrintableAscii(b)) {
+  // Most texts the library compares are equal byte for byte but for the case of ASCII letters, which
+  // makes them equal whatever else they hold.
+  if (a.size() == b.size()) {
     bool same = true;
     for (std::size_t k = 0; k < a.size() && same; ++k) same = asciiLower(a[k]) == asciiLower(b[k]);
     if (same) return 0;
@@ -178,7 +189,7 @@ bool IsPlainCharacter(char32_t c) {
 
 std::optional<std::string> PlainForm(std::string_view text) {
   text = withoutTrailingBlanks(text);
-  if (allPrintableAscii(text)) return asciiLowered(text);
+  if (allPlain(text)) return asciiLowered(text);
   // NOCASE and GLOB read a text only up to a NUL character: the range that finds a text holding one is
   // the text's own.
   if (text.find('\0') != std::string_view::npos) return asciiLowered(text);
