@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/sql/errors.h"
-#include "platform/sql/text_like.h"
 
 namespace quillane::sql {
 namespace {
@@ -121,17 +120,21 @@ std::optional<std::string> plainFormOf(sqlite3_value* value) {
   return PlainForm({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
 }
 
-void textFloor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+}  // namespace
+
+void TextFloorFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   ResultWidenedBound(ctx, plainFormOf(argv[0]), argv[1], false);
 }
 
 // The plain texts equal to the value are its plain form followed by blanks, and a blank sorts before
 // "!": the range ends at the plain form followed by "!".
-void textCeiling(sqlite3_context* ctx, int, sqlite3_value** argv) {
+void TextCeilingFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   std::optional<std::string> plain = plainFormOf(argv[0]);
   if (plain) *plain += '!';
   ResultWidenedBound(ctx, std::move(plain), argv[1], true);
 }
+
+namespace {
 
 // SQLite's NOCASE: ASCII letters compared in lower case, byte by byte up to the shorter length (and a
 // NUL), then the longer text after the shorter.
@@ -218,21 +221,7 @@ std::optional<std::string> PlainCharacter(std::string_view character) {
 
 int RegisterTextCollation(sqlite3* db) {
   collator();  // set up before the first statement needs it, so that a failure shows here
-  int rc = sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
-  using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
-  struct Registered {
-    const char* name;
-    Function function;
-    int arguments;
-  };
-  for (auto [name, function, arguments] :
-       {Registered{kTextFloorFunction, textFloor, 2}, Registered{kTextCeilingFunction, textCeiling, 2},
-        Registered{"like", TextLikeFunction, 2}, Registered{"like", TextLikeFunction, 3}}) {
-    if (rc != SQLITE_OK) break;
-    rc = sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
-                                    nullptr, nullptr, nullptr);
-  }
-  return rc;
+  return sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
 }
 
 }  // namespace quillane::sql

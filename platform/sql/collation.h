@@ -32,8 +32,8 @@ bool SameTextAs(std::string_view a, std::string_view b);
 // Two characters as LIKE compares them: the same, but a blank is a character like any other.
 int CompareCharacters(std::string_view a, std::string_view b);
 
-// Registers the collation, the equality bounds below and the LIKE of text_like.h on the connection;
-// an SQLite error code when one of them fails.
+// Registers the collation on the connection (functions.h registers the functions below and the LIKE
+// of text_like.h); an SQLite error code when that fails.
 int RegisterTextCollation(sqlite3* db);
 
 // Whether a character is plain in the sense above. The GLOB pattern below matches exactly the texts
@@ -53,6 +53,8 @@ std::optional<std::string> PlainCharacter(std::string_view character);
 // least and greatest too (NULL: nothing to add); NULL when it holds nothing.
 inline constexpr const char* kTextFloorFunction = "quillane_text_floor";
 inline constexpr const char* kTextCeilingFunction = "quillane_text_ceiling";
+void TextFloorFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void TextCeilingFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 // The result of such a bound function: its own bound (nothing: none), widened to hold the text of
 // extreme, a value of the column (NULL: nothing to add), in NOCASE's order; ceiling says which end. A

@@ -8,6 +8,7 @@
 #include "platform/sql/database.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
+#include "platform/sql/text_like.h"
 
 namespace quillane::sql {
 namespace {
@@ -80,7 +81,9 @@ void RegisterFunctions(Database& db) {
        {Registered{kPlusFunction, plus, 2}, Registered{kStoreFunction, StoreFunction, 2},
         Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 2},
         Registered{kLikeFloorFunction, LikeFloorFunction, 3}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 2},
-        Registered{kLikeCeilingFunction, LikeCeilingFunction, 3}}) {
+        Registered{kLikeCeilingFunction, LikeCeilingFunction, 3}, Registered{kTextFloorFunction, TextFloorFunction, 2},
+        Registered{kTextCeilingFunction, TextCeilingFunction, 2}, Registered{"like", TextLikeFunction, 2},
+        Registered{"like", TextLikeFunction, 3}}) {
     int rc = sqlite3_create_function_v2(db.handle(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);

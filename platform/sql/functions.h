@@ -12,7 +12,7 @@ class Database;
 inline constexpr const char* kPlusFunction = "quillane_plus";
 
 // Registers the plus function, the store function (stored_values.h), the LIKE bounds (like_bounds.h)
-// and the text collation with its LIKE and bounds (collation.h) on the connection.
+// and the text collation with its bounds (collation.h) and LIKE (text_like.h) on the connection.
 void RegisterFunctions(Database& db);
 
 }  // namespace quillane::sql

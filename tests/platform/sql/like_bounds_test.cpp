@@ -2,20 +2,13 @@
 // escape and the column; the library's descendant statements search the number index instead of
 // scanning the table, and running them with other numbers does not compile them again.
 #include <gtest/gtest.h>
-
-#include <cstring>
 #include <sqlite3.h>
 
-#include "platform/sql/lexer.h"
-#include "platform/sql/rewriter.h"
-#include "platform/sql/statement_shape.h"
 #include "platform/sql/unfolded_indexes.h"
 #include "sql_fixture.h"
 
 namespace quillane::testing {
 namespace {
-
-constexpr const char* kUnfoldedScan = "SCAN t_Item USING COVERING INDEX quillane_unfolded_";
 
 // Numbers with the characters a pattern escapes, letters in both cases, the bytes around the ones a
 // range is raised at ('@' below 'A', '[' above 'Z', 'z' and '{'), and non-ASCII letters, whose case
@@ -51,12 +44,6 @@ class NumberedItems {
       db.run("INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName) VALUES (?1, 1, ?2, 'n')", values);
     }
     sql::InstallUnfoldedIndexes(db);
-  }
-  // The statement of the library's text with its literals bound, as the layer runs it.
-  std::string rewritten(const std::string& text) {
-    std::vector<sql::Token> tokens = sql::Lex(text);
-    std::optional<sql::StatementShape> shape = sql::ShapeOf(tokens);
-    return sql::RewriteStatement(sql::WithParameters(tokens, *shape), fixture.connection().database());
   }
   std::string rowsOf(const std::string& text) { return RenderRows(*fixture.connection().GetAnyRecordSet(text)); }
 
@@ -118,15 +105,11 @@ TEST_F(LikeBounds, TheLibrarysDescendantStatementsSearchTheNumberIndex) {
   };
   for (const std::string& text : statements) {
     SCOPED_TRACE(text);
-    Variant values[] = {Variant("01.%"), Variant(1)};
-    std::string plan;
-    for (const auto& row : fixture.connection().database().query("EXPLAIN QUERY PLAN " + rewritten(text), values).rows)
-      plan += CStr(row[3]) + ";";
+    const std::string plan = PlanAsRun(fixture.connection().database(), text);
     // A range of a number index; the one scan is of the partial index of texts that are
     // not plain.
     EXPECT_NE(plan.find("FNumber>? AND FNumber<?)"), std::string::npos) << plan;
-    for (std::size_t at = plan.find("SCAN "); at != std::string::npos; at = plan.find("SCAN ", at + 1))
-      EXPECT_EQ(plan.compare(at, std::strlen(kUnfoldedScan), kUnfoldedScan), 0) << plan;
+    EXPECT_TRUE(ScansOnlyTextsThatAreNotPlain(plan)) << plan;
   }
 }
 

@@ -4,18 +4,11 @@
 // order; LIKE reads sets and ranges. The lookups by a text keep to the column's index.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "platform/sql/lexer.h"
-#include "platform/sql/rewriter.h"
-#include "platform/sql/statement_shape.h"
 #include "platform/sql/unfolded_indexes.h"
 #include "sql_fixture.h"
 
 namespace quillane::testing {
 namespace {
-
-constexpr const char* kUnfoldedScan = "SCAN t_Item USING COVERING INDEX quillane_unfolded_";
 
 class TextFilters : public ::testing::Test {
  protected:
@@ -33,22 +26,6 @@ class TextFilters : public ::testing::Test {
     return RenderRows(*fixture.connection().GetAnyRecordSet(
         "SELECT FItemID FROM t_Item WHERE FItemClassID = 9 AND (" + condition + ") ORDER BY FItemID"));
   }
-  // The library's text as the layer runs it, and its plan with its literals bound.
-  std::string rewrittenOf(const std::string& text) {
-    std::vector<sql::Token> tokens = sql::Lex(text);
-    return sql::RewriteStatement(sql::WithParameters(tokens, *sql::ShapeOf(tokens)), fixture.connection().database());
-  }
-  std::string planOf(const std::string& text) {
-    std::vector<sql::Token> tokens = sql::Lex(text);
-    std::vector<Variant> values;
-    const std::optional<sql::StatementShape> shape = sql::ShapeOf(tokens);
-    for (std::size_t p : shape->parameters) values.emplace_back(tokens[p].text);
-    std::string plan;
-    for (const auto& row : fixture.connection().database().query("EXPLAIN QUERY PLAN " + rewrittenOf(text), values).rows)
-      plan += CStr(row[3]) + ";";
-    return plan;
-  }
-
   SqlFixture fixture;
 };
 
@@ -104,19 +81,16 @@ TEST_F(TextFilters, LookupsByATextKeepToTheColumnsIndex) {
       "SELECT FItemID FROM t_Item WHERE FNumber LIKE '01.%' ESCAPE '\\'",
   };
   for (const std::string& text : statements) {
-    const std::string plan = planOf(text);
+    const std::string plan = PlanAsRun(fixture.connection().database(), text);
     SCOPED_TRACE(text + "\n" + plan);
-    // The table is searched through an index; the one scan is of the partial index of texts that are
-    // not plain.
     EXPECT_NE(plan.find("SEARCH t_Item USING"), std::string::npos);
-    for (std::size_t at = plan.find("SCAN "); at != std::string::npos; at = plan.find("SCAN ", at + 1))
-      EXPECT_EQ(plan.compare(at, std::strlen(kUnfoldedScan), kUnfoldedScan), 0);
+    EXPECT_TRUE(ScansOnlyTextsThatAreNotPlain(plan));
   }
 }
 
 TEST_F(TextFilters, ColumnsThatAreNotTextKeepTheirOwnComparison) {
   // A collation named on a comparison of INT columns would keep their indexes from being used.
-  EXPECT_EQ(rewrittenOf("SELECT b.FBarCode FROM t_BarCode b JOIN t_Item i ON b.FItemID = i.FItemID WHERE "
+  EXPECT_EQ(RewrittenAsRun(fixture.connection().database(), "SELECT b.FBarCode FROM t_BarCode b JOIN t_Item i ON b.FItemID = i.FItemID WHERE "
                         "FTypeID = 1 AND i.FItemID IN (105) AND EXISTS (SELECT 1 FROM t_ICItem c WHERE "
                         "c.FItemID = i.FItemID)")
                 .find("COLLATE"),
