@@ -149,6 +149,31 @@ int collate(void*, int lengthA, const void* a, int lengthB, const void* b) {
                      {static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
 }
 
+int collateForEquality(void*, int lengthA, const void* a, int lengthB, const void* b) {
+  return CompareTextForEquality({static_cast<const char*>(a), static_cast<std::size_t>(lengthA)},
+                                {static_cast<const char*>(b), static_cast<std::size_t>(lengthB)});
+}
+
+// The bytes by which the equality collation orders a text: its plain form where it has one (two texts
+// are equal exactly when their plain forms are); otherwise a byte no plain form begins with, then
+// ICU's sort key, equal exactly where the collation finds the texts equal.
+std::string equalityKey(std::string_view text) {
+  if (std::optional<std::string> plain = PlainForm(text)) return *plain;
+  text = withoutTrailingBlanks(text);
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  std::u16string utf16(static_cast<std::size_t>(length), u'\0');
+  status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(utf16.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
+                       &status);
+  std::string key(1, '\xFF');
+  const int32_t size = ucol_getSortKey(&collator(), utf16.data(), length, nullptr, 0);
+  key.resize(1 + static_cast<std::size_t>(size));
+  ucol_getSortKey(&collator(), utf16.data(), length, reinterpret_cast<uint8_t*>(key.data() + 1), size);
+  return key;
+}
+
 }  // namespace
 
 int CompareText(std::string_view a, std::string_view b) {
@@ -165,6 +190,19 @@ int CompareText(std::string_view a, std::string_view b) {
 }
 
 bool SameTextAs(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+
+int CompareTextForEquality(std::string_view a, std::string_view b) {
+  a = withoutTrailingBlanks(a);
+  b = withoutTrailingBlanks(b);
+  if (allPlain(a) && allPlain(b)) {
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+      const auto ca = static_cast<unsigned char>(asciiLower(a[k])), cb = static_cast<unsigned char>(asciiLower(b[k]));
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  }
+  return equalityKey(a).compare(equalityKey(b));
+}
 
 void ResultWidenedBound(sqlite3_context* ctx, std::optional<std::string> bound, sqlite3_value* extreme, bool ceiling,
                         bool aboveAll) {
@@ -221,7 +259,9 @@ std::optional<std::string> PlainCharacter(std::string_view character) {
 
 int RegisterTextCollation(sqlite3* db) {
   collator();  // set up before the first statement needs it, so that a failure shows here
-  return sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+  int rc = sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  return sqlite3_create_collation_v2(db, kTextEqualityCollation, SQLITE_UTF8, nullptr, collateForEquality, nullptr);
 }
 
 }  // namespace quillane::sql

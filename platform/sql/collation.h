@@ -25,14 +25,20 @@ namespace quillane::sql {
 
 // The collation's name in SQLite text.
 inline constexpr const char* kTextCollation = "quillane_text";
+// A second collation with the same idea of which texts are equal, for the comparisons that ask only
+// that (=, <>, IN): its order is not the collation's but is cheaper to find, byte by byte for plain
+// texts, which is what a scan of a table without an index spends its time on.
+inline constexpr const char* kTextEqualityCollation = "quillane_text_eq";
 
 // The text comparison itself: negative, zero or positive as a sorts before, with or after b.
 int CompareText(std::string_view a, std::string_view b);
 bool SameTextAs(std::string_view a, std::string_view b);
+// The equality collation's: zero exactly where CompareText gives zero; otherwise an order of its own.
+int CompareTextForEquality(std::string_view a, std::string_view b);
 // Two characters as LIKE compares them: the same, but a blank is a character like any other.
 int CompareCharacters(std::string_view a, std::string_view b);
 
-// Registers the collation on the connection (functions.h registers the functions below and the LIKE
+// Registers the two collations on the connection (functions.h registers the functions below and the LIKE
 // of text_like.h); an SQLite error code when that fails.
 int RegisterTextCollation(sqlite3* db);
 

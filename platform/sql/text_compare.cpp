@@ -26,6 +26,12 @@ bool isComparison(const Token& t) {
   return false;
 }
 
+// The collation a comparison needs: the cheaper one where it asks only whether texts are equal.
+const char* collationFor(const Token& op) {
+  return op.isSymbol("=") || op.isSymbol("<>") || op.isSymbol("!=") || op.is("IN") ? kTextEqualityCollation
+                                                                                   : kTextCollation;
+}
+
 // Words that end or join expressions rather than name a column.
 bool isColumnName(const Token& t) {
   if (t.kind == TokenKind::QuotedName) return true;
@@ -119,7 +125,7 @@ class Collator {
     } else if (std::optional<std::size_t> right = bareColumnStartingAt(t_, op + 1)) {
       if (knownNotText(op + 1, *right)) return op;
     }
-    t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(at), {word("COLLATE"), word(kTextCollation)});
+    t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(at), {word("COLLATE"), word(collationFor(t_[op]))});
     return op + 2;
   }
 
@@ -135,11 +141,12 @@ class Collator {
     Tokens form{symbol("(", t_[start].spaceBefore)};
     form.insert(form.end(), column.begin(), column.end());
     form[1].spaceBefore = false;
-    for (Token tok : {word("COLLATE"), word(kTextCollation), symbol("="), t_[value], word("AND")}) form.push_back(tok);
+    for (Token tok : {word("COLLATE"), word(kTextEqualityCollation), symbol("="), t_[value], word("AND")})
+      form.push_back(tok);
     form.back().spaceBefore = true;
     Token bare = t_[op - 1];
     bare.spaceBefore = true;
-    const Tokens match{bare, word("COLLATE"), word(kTextCollation), symbol("="), t_[value]};
+    const Tokens match{bare, word("COLLATE"), word(kTextEqualityCollation), symbol("="), t_[value]};
     Tokens bounds = BoundsFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t_[op - 1], kTextFloorFunction,
                                     kTextCeilingFunction, {t_[value]}, match);
     form.insert(form.end(), bounds.begin(), bounds.end());
@@ -165,7 +172,7 @@ class Collator {
     if (std::optional<std::size_t> start = bareColumnEndingAt(t_, when - 1);
         start && *start == k + 1 && knownNotText(*start, when - 1))
       return;
-    t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(when), {word("COLLATE"), word(kTextCollation)});
+    t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(when), {word("COLLATE"), word(kTextEqualityCollation)});
   }
 
   Tokens& t_;

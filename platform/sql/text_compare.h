@@ -1,6 +1,7 @@
-// Text compared with text in the layer's statements goes through the text collation (collation.h):
-//   a = b, a <> b, a < b ... -> a COLLATE quillane_text = b ...
-//   a [NOT] IN (...), a [NOT] BETWEEN x AND y, CASE a WHEN ... -> the same COLLATE after a
+// Text compared with text in the layer's statements goes through the text collation (collation.h), or
+// its cheaper twin where only equality is asked:
+//   a = b, a <> b, a [NOT] IN (...), CASE a WHEN ... -> a COLLATE quillane_text_eq = b ...
+//   a < b ..., a [NOT] BETWEEN x AND y               -> a COLLATE quillane_text < b ...
 // The COLLATE stands right after the left operand, whatever that is (a column, a function, a literal,
 // CASE ... END): the collation an operand names decides the comparison, and it reaches the
 // comparison through the operators around it. Where the left operand is a column of a type that is
@@ -9,9 +10,9 @@
 // A text column that leads an index, compared for equality with one value, keeps that NOCASE index:
 // the collation cannot use it, so the term gives the index a range to read and lets the collation
 // decide among what it finds:
-//   col = v -> (col COLLATE quillane_text = v
+//   col = v -> (col COLLATE quillane_text_eq = v
 //               AND col COLLATE NOCASE >= quillane_text_floor(v, (SELECT min(col) FROM t WHERE col GLOB
-//                                           '<not plain>' AND col COLLATE quillane_text = v))
+//                                           '<not plain>' AND col COLLATE quillane_text_eq = v))
 //               AND col COLLATE NOCASE < quillane_text_ceiling(v, (SELECT max(col) FROM t WHERE ...)))
 // The range is that of the plain texts equal to v, widened to the texts that are not plain and equal
 // to v, which the subqueries find through a partial index of their own (unfolded_indexes.h); there

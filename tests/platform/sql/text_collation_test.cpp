@@ -1,4 +1,4 @@
-// The text collation compares as the account set's collation does (case and width ignored, accents
+// The text collation (and its equality twin) compares as the account set's collation does (case and width ignored, accents
 // and letters kept, trailing blanks off); its LIKE reads sets and ranges; and what the index lookups
 // lean on holds: plain texts compare as NOCASE compares them once trailing blanks are off, and the
 // partial indexes' GLOB finds exactly the texts that are not plain.
@@ -35,6 +35,10 @@ TEST(TextCollation, ComparesAsTheAccountSetsCollation) {
   for (const auto& c : cases) {
     const int ab = sign(sql::CompareText(c.a, c.b)), ba = sign(sql::CompareText(c.b, c.a));
     EXPECT_EQ(ab, -ba) << c.a << " / " << c.b;
+    // The equality collation finds the same texts equal, in an order of its own.
+    const int eq = sign(sql::CompareTextForEquality(c.a, c.b));
+    EXPECT_EQ(eq == 0, ab == 0) << c.a << " / " << c.b;
+    EXPECT_EQ(eq, -sign(sql::CompareTextForEquality(c.b, c.a))) << c.a << " / " << c.b;
     if (c.order == kDiffer)
       EXPECT_NE(ab, 0) << c.a << " / " << c.b;
     else
