@@ -1,5 +1,6 @@
 #include "platform/sql/text_compare.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -135,6 +136,7 @@ class Collator {
     if (value >= t_.size() || (t_[value].kind != TokenKind::Parameter && t_[value].kind != TokenKind::String))
       return std::nullopt;
     if (!StartsTerm(t_, start) || !EndsTerm(t_, value + 1)) return std::nullopt;
+    if (rangeBeforeInSameConjunction(start)) return std::nullopt;
     std::optional<std::string> table = textColumnTable(start, op - 1);
     if (!table || !catalog_.leadsAnIndex(*table, t_[op - 1].text)) return std::nullopt;
     const Tokens column(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(op));
@@ -154,7 +156,22 @@ class Collator {
     form.back().spaceBefore = false;
     t_.erase(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(value + 1));
     t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(start), form.begin(), form.end());
+    rangeAt_[OpeningParen(t_, start)] = start + form.size() - 1;
     return start + form.size() - 1;
+  }
+
+  // Whether a term before start, joined to it by AND alone, was given its range already: the planner
+  // reads one index for the two, and a second range would only cost its bounds.
+  bool rangeBeforeInSameConjunction(std::size_t start) {
+    auto before = rangeAt_.find(OpeningParen(t_, start));
+    if (before == rangeAt_.end()) return false;
+    int depth = 0;
+    for (std::size_t k = before->second + 1; k < start; ++k) {
+      if (t_[k].isSymbol("(")) ++depth;
+      if (t_[k].isSymbol(")")) --depth;
+      if (depth == 0 && t_[k].is("OR")) return false;
+    }
+    return true;
   }
 
   // CASE a WHEN x ...: a compares with each x.
@@ -177,6 +194,8 @@ class Collator {
 
   Tokens& t_;
   ColumnCatalog& catalog_;
+  // The last token of the latest range given at each parenthesis level (by its "(", npos for none).
+  std::map<std::size_t, std::size_t> rangeAt_;
 };
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(TextFilters, LookupsByATextKeepToTheColumnsIndex) {
       "Select FItemID From t_Item Where FNumber='01.0001' AND FName='Alpha'",
       "UPDATE t_Item SET FName='x' WHERE FItemClassID=9 AND FNumber='01.0001'",
       "DELETE FROM t_Item WHERE FName='Alpha'",
+      "SELECT FItemID FROM t_Item WHERE FNumber='01.0001' OR FName='Alpha'",
       "SELECT FItemID FROM t_Item WHERE FNumber LIKE '01.%' ESCAPE '\\'",
   };
   for (const std::string& text : statements) {
