@@ -205,11 +205,12 @@ bool clsDataKey::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, 
 bool clsDataKey::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                   std::string& strError) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_lErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   m_lIO = lIO;
   m_strSQL.clear();
-  m_lErrorCount = 0;
-  m_counts = {};
   try {
     GetTableInfo();
     modFunction::OpenConnection(m_cn);
@@ -238,12 +239,13 @@ bool clsDataKey::ImportVector(const TrzRecords& vect, std::string& strError) {
           return deleted ? std::string() : std::string(modFunction::kSkipKeyWithoutRecord);
         },
         [](std::int32_t, std::int32_t, bool&) {},
-        [&](const TrzRecord* record, const AutomationError& e) {
+        // Keys come only in a caller's page: each failed one is named by its place in it too.
+        [&](const TrzRecord* record, const AutomationError& e, std::int32_t lPlace) {
           ++m_lErrorCount;
-          strError += mdlLanguage::LoadLangString("导入关键字记录(Mark:") +
-                      mdlLanguage::LoadLangString(modFunction::ShownText(record, "Mark")) + " UUID:" +
-                      modFunction::ShownText(record, "UUID") + mdlLanguage::LoadLangString(")失败!") + "\r\n" +
-                      modFunction::FormatErrInfo(e, "") + "\r\n";
+          strError += modFunction::ImportErrorLine(
+              mdlLanguage::LoadLangString("导入关键字记录(Mark:"),
+              mdlLanguage::LoadLangString(modFunction::ShownText(record, "Mark")) + " UUID:" + modFunction::ShownText(record, "UUID"),
+              e, "", lPlace);
         },
         m_counts);
   } catch (const AutomationError& e) {

@@ -181,21 +181,64 @@ bool clsExpImp::Export(std::string strPropsString, std::int32_t lIO, std::string
   return result;
 }
 
-bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
-                       Variant lSystemType) {
-  return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
-    return ImportRecords(strPropsString, lIO, document, error, lSystemType);
-  });
+clsExpImp::ImportCall::ImportCall(clsExpImp& facade) : facade_(facade) {
+  if (facade_.m_importCalls++ == 0) facade_.m_counts = {};
 }
 
-bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
+clsExpImp::ImportCall::~ImportCall() { --facade_.m_importCalls; }
+
+bool clsExpImp::Import(std::string strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
+                       Variant lSystemType) {
+  ImportCall call(*this);
+  auto import = [&](const std::string& document, std::string& error) {
+    return ImportRecords(strPropsString, lIO, document, error, lSystemType, /*callersPage=*/true);
+  };
+  std::string element;
+  try {
+    // The auxiliary properties' page goes through this facade's own file import, a run of records.
+    if (MemberOf(lIO) == Member::AuxProp)
+      return ImportFileRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
+        return ImportRecords(strPropsString, lIO, document, error, lSystemType);
+      });
+    element = RecordElementOf(lIO);
+  } catch (const AutomationError& e) {
+    strError = modFunction::FormatErrInfo(e, "");
+    return false;
+  }
+  return ImportCheckedPageOf(std::move(strXML), element, strError, import);
+}
+
+std::string clsExpImp::RecordElementOf(std::int32_t lIO) {
+  const ObjectRef object = modFunction::CreateObjectEx(
+      std::string("Quillane.") + kClassNames[static_cast<std::size_t>(MemberOf(lIO))], "", true);
+  const auto* reads = dynamic_cast<const PageImporter*>(object.get());
+  return reads ? reads->RecordElement() : std::string();
+}
+
+bool clsExpImp::ImportCheckedPageOf(std::string strXML, const std::string& element, std::string& strError,
+                                    const std::function<bool(const std::string& document, std::string& error)>& import) {
+  // A class that does not tell what it reads is held to what the page says it holds.
+  CheckedPageHooks hooks = PageChecks(element.empty() ? PageRecordName(strXML).value_or("") : element);
+  hooks.importDocument = [&](const std::string& document) {
+    return OutcomeOfImport([&](std::string& error) { return import(document, error); });
+  };
+  // Each record of a page refused whole is one record read and failed, as the per-type imports count
+  // each of theirs.
+  hooks.refuse = [&](const PageRecords& page) {
+    m_counts.refused = true;
+    for (std::size_t k = 0; k < page.records.size(); ++k) CountFailedAlone();
+  };
+  return ImportCheckedPage(std::move(strXML), hooks, strError);
+}
+
+bool clsExpImp::ImportFileRecords(std::string strXML, std::string& strError,
                                   const std::function<bool(const std::string& document, std::string& error)>& import) {
   PageImportHooks hooks;
   hooks.readDocument = ReadPageDocument;
   hooks.importDocument = [&](const std::string& document) {
     return OutcomeOfImport([&](std::string& error) { return import(document, error); });
   };
-  // A record refused before or while the page is read is one record read and failed, as the per-type
+  // A record refused before or while the file is read is one record read and failed, as the per-type
   // imports count each of theirs.
   hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
     CountFailedAlone();
@@ -205,14 +248,15 @@ bool clsExpImp::ImportPageRecords(std::string strXML, std::string& strError,
     CountFailedAlone();
     return PastBoundFailure(refusal);
   };
-  return ImportPage(std::move(strXML), hooks, strError);
+  return ImportFileDocument(std::move(strXML), hooks, strError);
 }
 
 bool clsExpImp::ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML,
-                              std::string& strError, const Variant& lSystemType) {
+                              std::string& strError, const Variant& lSystemType, bool callersPage) {
   bool result = false;
   try {
     ObjectRef object = CreateConfigured(lIO);
+    if (auto* page = dynamic_cast<PageImporter*>(object.get()); page && callersPage) page->NamePlacesInNextImport();
     object->Let("HaveInterFace", Variant(m_bHaveInterFace));
     object->Let("CheckByUUID", Variant(m_bCheckByUUID));
     object->Let("AddNewOnly", Variant(m_bAddNewOnly));
@@ -260,8 +304,9 @@ bool clsExpImp::ExportXMLDataKey(std::string strPropsString, std::int32_t lIO, s
 
 bool clsExpImp::ImportXMLDataKey(std::string& strPropsString, std::int32_t lIO, std::string strXML,
                                  std::string& strError) {
+  ImportCall call(*this);
   ObjectRef keys = modFunction::CreateObjectEx(kDataKeyProgID, "", true);
-  return ImportPageRecords(std::move(strXML), strError, [&](const std::string& document, std::string& error) {
+  return ImportCheckedPageOf(std::move(strXML), "Delete", strError, [&](const std::string& document, std::string& error) {
     std::vector<Variant> args{Variant(strPropsString), Variant(lIO), Variant(document), Variant(std::string())};
     const bool result = CBool(keys->Call("ImportXMLDataKey", args));
     strPropsString = CStr(args[0]);

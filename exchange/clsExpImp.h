@@ -62,16 +62,18 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
     m_lErrorCount = lCount;
     m_counts = {};
   }
-  // What the imports counted in ErrorCount did with all their records: imported, skipped by reason,
-  // failed, and the storage fault that stopped one (modFunction::ImportCounts::ToRecord). A per-type
-  // object that does not tell adds only its failed records.
+  // What the last import call (Import, ImportXMLDataKey, ImportPreIOFromFile, ImportCustIOFromFile) did
+  // with all its records: imported, skipped by reason, failed, and the storage fault that stopped it
+  // (modFunction::ImportCounts::ToRecord). Unlike ErrorCount it does not add up over calls: a caller
+  // reads it after each. A per-type object that does not tell adds only its failed records.
   std::shared_ptr<TrzRecord> ImportCounts() const { return m_counts.ToRecord(); }
 
   // All records of data type lIO after strTimeStamp into one XML file (UTF-16 LE with a byte-order mark)
   // whose Root holds the records of every page. Types of the item table are written by the ERP's class
   // exchange. An empty props string or a missing export right end it with their text in strError; other
   // errors reach the caller, among them a strFile that is the account set's own file. The file replaces
-  // what is at strFile once whole (output_file.h); an export that fails leaves that as it was.
+  // what is at strFile once whole (output_file.h); an export that fails or is cancelled leaves that as
+  // it was.
   bool ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, std::string& strFile, std::int32_t lPerCount,
                          std::string& strTimeStamp, std::string& strMaxTimeStamp, std::string& strError);
 
@@ -86,7 +88,8 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // (UTF-16 LE with a byte-order mark): Root, then one ItemClass per class the user may export. Names
   // the user may not export and names of no class are named in strError, and so is the error of a class
   // whose export failed; the file holds the others. The result is False when a name is of no class, a
-  // class's export failed or nothing could be exported (then what is at strFile stays as it was). Other
+  // class's export failed or nothing could be exported (then what is at strFile stays as it was, as it
+  // does after a cancel). Other
   // errors reach the caller (among them a strFile that is the account set's own file), and a file cut
   // off by one is removed.
   bool ExportCustIOToFile(std::string strPropsString, std::string strICName, std::string& strFile,
@@ -153,19 +156,39 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
     ObjectRef object;
     SinkCookie cookie = 0;
   };
+  // Held for the length of every import call: the caller's call starts ImportCounts afresh, one the
+  // library makes inside it (a small bulk file's page, the auxiliary properties' file) adds to it.
+  class ImportCall {
+   public:
+    explicit ImportCall(clsExpImp& facade);
+    ~ImportCall();
+    ImportCall(const ImportCall&) = delete;
+    ImportCall& operator=(const ImportCall&) = delete;
+
+   private:
+    clsExpImp& facade_;
+  };
 
   ObjectRef CreateMember(Member member);
   // The per-type object of lIO in its member, with bProgress and Filter handed over.
   ObjectRef CreateConfigured(std::int32_t lIO);
   void SetMember(Member member, ObjectRef object);
   void ReleaseObjects();
-  // A page a caller gave, through import (which imports one document of it into the counts): each
-  // record that the bound or the importer refuses fails alone, counted and named (page_import.h).
-  bool ImportPageRecords(std::string strXML, std::string& strError,
+  // A page a caller gave, through import (which imports one document of it into the counts): refused
+  // whole, every record counted failed and each at fault named, when it is of another type than element
+  // (a record element; empty: the one the page names), or its checks refuse it (page_import.h).
+  bool ImportCheckedPageOf(std::string strXML, const std::string& element, std::string& strError,
+                           const std::function<bool(const std::string& document, std::string& error)>& import);
+  // A small bulk file loaded whole, through import: each record that the bound or the importer refuses
+  // fails alone, counted and named (page_import.h).
+  bool ImportFileRecords(std::string strXML, std::string& strError,
                          const std::function<bool(const std::string& document, std::string& error)>& import);
-  // Import without the bound of its records: a batch of the splitter, which bounded them as it read.
+  // The record element the class of lIO reads (PageImporter); empty for a class that does not tell.
+  static std::string RecordElementOf(std::int32_t lIO);
+  // Import without the bound of its records: a batch of the splitter, which bounded them as it read, or
+  // a page that passed its checks (callersPage: its failed records' lines name their places in it).
   bool ImportRecords(const std::string& strPropsString, std::int32_t lIO, std::string strXML, std::string& strError,
-                     const Variant& lSystemType);
+                     const Variant& lSystemType, bool callersPage = false);
   // Passes an event of a per-type object or the class exchange on to the caller.
   void RelayEvent(bool yieldAfterProgress, std::string_view event, Arguments args);
   bool ExportByClassExchange(const std::string& strPropsString, std::int32_t lIO, std::int32_t lItemClassID,
@@ -229,6 +252,7 @@ class clsExpImp : public AutomationObject, public FailedClassRecordsTally {
   // The items of the last ImportCustIOFromFile alone, also counted in m_counts.
   modFunction::ImportCounts m_customCounts;
   bool m_lastImportTold = true;
+  int m_importCalls = 0;  // import calls in progress, the caller's and those inside it
   std::array<Slot, static_cast<std::size_t>(Member::Count)> m_members;
 };
 

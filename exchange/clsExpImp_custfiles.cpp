@@ -218,15 +218,18 @@ bool clsExpImp::ExportCustIOToFile(std::string strPropsString, std::string strIC
     } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
     file.EndClass();
   }
-  m_lExportedRecords = file.Finish();
   strMaxTimeStamp = highest;
   strError = notices;
-  return !EndedByCancel(strError) && allExported;
+  // The classes up to a cancel are no file the caller asked for: the older one stays.
+  if (EndedByCancel(strError)) return false;
+  m_lExportedRecords = file.Finish();
+  return allExported;
 }
 
 bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string strICName, std::string& strFile,
                                      std::int32_t /*lPerCount: batches are always of kSAXBatchSize*/,
                                      std::string& strError) {
+  ImportCall call(*this);
   m_lFailedClasses = 0;
   m_customCounts = {};
   try {
@@ -252,6 +255,7 @@ bool clsExpImp::ImportCustIOFromFile(std::string strPropsString, std::string str
     // made durable once.
     sql::LogSyncOfCall logSync;
     sql::WriteSession session;
+    if (auto* tally = dynamic_cast<CustomClassImportTally*>(classes.get())) tally->TakeNextImportAsOneFile();
     const bool imported = ImportCustomDocument(classes, strPropsString, document.xml(), strError);
     logSync.Sync();
     return imported;

@@ -76,8 +76,8 @@ bool clsExpImp::ExportPreIOToFile(std::string strPropsString, std::int32_t lIO, 
   return !EndedByCancel(strError) && exported;
 }
 
-// A cancelled bulk file holds the records up to the cancel, well-formed; the result says it is not
-// the whole type, and the text says why, as a cancelled bulk import's does.
+// A cancelled bulk export leaves the older file as it was; the result says so, and the text says why,
+// as a cancelled bulk import's does.
 bool clsExpImp::EndedByCancel(std::string& strError) const {
   if (!m_bCancelled) return false;
   const AutomationError cancel(kLibraryRefusal, kSource, mdlLanguage::LoadLangString("导出过程中被用户取消！"));
@@ -134,8 +134,10 @@ bool clsExpImp::ExportPages(const sql::ReadSession& session, const std::string& 
     if (!ok) break;
     file.AddPage(page, YieldToMessageLoop);
   } while (!m_bCancelled && strTimeStamp < strMaxTimeStamp && strTimeStamp != previousStamp);
-  // The pages before would stand for a whole file of an account set that is no longer at the path.
-  if (session.FoundReplaced()) {
+  // The pages written would stand for a whole file of the type: a failed or cancelled export, or one
+  // that read on from an account set that is no longer at the path, leaves the older file as it was.
+  if (!ok || m_bCancelled || session.FoundReplaced()) {
+    file.Abandon();
     m_lExportedRecords = 0;
     return false;
   }
@@ -162,6 +164,7 @@ void AppendClassExchangeErrors(const TrzRecords& vectRecords, std::string& strEr
 
 bool clsExpImp::ImportPreIOFromFile(std::string strPropsString, std::int32_t lIO, std::string& strFile,
                                     std::int32_t, std::string& strError) {
+  ImportCall call(*this);
   try {
     // The class exchange reads the file itself, with the caller's class and options; no right is asked here.
     if (const std::int32_t lItemClassID = GetItemClassID(lIO); lItemClassID >= 1)
@@ -236,7 +239,10 @@ bool clsExpImp::ImportWholeFile(const std::string& strPropsString, std::int32_t 
   // them.
   if (!document.load(strFile) || !document.errorsPassedOver().empty())
     return ImportInBatches(strPropsString, lIO, strFile, strError);
-  return Import(strPropsString, lIO, document.xml(), strError, Variant(std::int16_t{1}));
+  // A file is a run of records, not a page the caller vouches for: a record at fault fails alone.
+  return ImportFileRecords(document.xml(), strError, [&](const std::string& records, std::string& error) {
+    return ImportRecords(strPropsString, lIO, records, error, Variant(std::int16_t{1}));
+  });
 }
 
 bool clsExpImp::ImportInBatches(const std::string& strPropsString, std::int32_t lIO, const std::string& strFile,
@@ -256,6 +262,13 @@ bool clsExpImp::ImportBySAX(const std::shared_ptr<clsSAXParse>& splitter, const 
   splitter->Advise([this, &splitter = *splitter, &classes, &stoppedBatch](std::string_view event, DispId,
                                                                           Arguments args) {
     if (event == "HandleXML") {
+      // Another account set moved over the path since the last batch gets none of this file's records:
+      // the file stops here, its counts telling what went into the account set it started on.
+      try {
+        sql::WriteSession::RefuseReplaced();
+      } catch (const AutomationError& e) {
+        throw modFunction::StopAtStorageFault(e, m_counts);
+      }
       std::string batchError = CStr(args[1]);
       oSAXParse_HandleXML(splitter, classes, CStr(args[0]), batchError);
       args[1] = Variant(batchError);

@@ -49,6 +49,9 @@ class clsItem : public AutomationObject, public ItemEngineAccess {
   ObjectRef cn;                  // the connection component; created on first use, kept until the end
   std::string strPropsString;    // the props string of the current import (handed to the data access)
   std::int32_t lSystemType = 1;  // FSystemType of the rows an import writes
+  // The place in the caller's document of the first record of the next ImportVector, which a failed
+  // record's line names (its own place counted on from there); 0: the lines name no place.
+  std::int32_t FirstPlace = 0;
 
   // ---- Options, kept until set again ----
   std::string Filter;            // SQL condition added to the page query
@@ -122,7 +125,7 @@ class clsItem : public AutomationObject, public ItemEngineAccess {
   bool RunCall(std::string& strError, const std::function<bool()>& work);
   void RaiseProgress(std::int32_t lCur, std::int32_t lTotal, bool& bCancel);
   // Counts a failed record and appends its error line, which quotes m_strSQL for a database error.
-  void CountFailure(const TrzRecord* record, const AutomationError& e, std::string& strError);
+  void CountFailure(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace, std::string& strError);
   void AddRecord(const std::string& strNumber, const std::string& strName, std::string& strNewNumber,
                  std::int32_t lParent, std::int32_t lIsDetail, bool isDetail);
   void UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const std::string& strNumber,

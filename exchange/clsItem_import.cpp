@@ -50,6 +50,9 @@ std::string detailSkeleton(std::int32_t lClass, const std::string& id, const std
 
 bool clsItem::Import(std::string& strPropsString, std::string strXML, std::string& strError, Variant lSystemTypeArg) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_lErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   this->strPropsString = strPropsString;
   try {
@@ -58,8 +61,6 @@ bool clsItem::Import(std::string& strPropsString, std::string strXML, std::strin
     strError = modFunction::FormatErrInfo(e, "");
     return false;
   }
-  m_lErrorCount = 0;
-  m_counts = {};
   InitItemClass();
   if (!PassesVersionGate(strError)) return false;
   // Also after records that succeeded, an error of the steps that close the import makes it fail.
@@ -93,17 +94,20 @@ bool clsItem::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::stri
         return m_skipReason;
       },
       [&](std::int32_t lCur, std::int32_t lTotal, bool& bCancel) { RaiseProgress(lCur, lTotal, bCancel); },
-      [&](const TrzRecord* record, const AutomationError& e) { CountFailure(record, e, strError); }, m_counts);
+      [&](const TrzRecord* record, const AutomationError& e, std::int32_t lPlace) {
+        CountFailure(record, e, FirstPlace > 0 ? FirstPlace + lPlace - 1 : 0, strError);
+      },
+      m_counts);
 }
 
-void clsItem::CountFailure(const TrzRecord* record, const AutomationError& e, std::string& strError) {
+void clsItem::CountFailure(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace, std::string& strError) {
   using modFunction::ShownText;
   ++m_lErrorCount;
   const std::string prefix = LoadLangString("导入") + ClassCaption + LoadLangString("记录") + "(Number:";
   strError += modFunction::ImportErrorLine(
       prefix,
       modFunction::RecordIdentification(ShownText(record, "Number"), ShownText(record, "Name"), ShownText(record, "UUID")),
-      e, m_strSQL);
+      e, m_strSQL, lPlace);
 }
 
 std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {

@@ -30,6 +30,9 @@ class CustomClassImportTally : public FailedClassRecordsTally {
   // From now on the object's Imports are the batches of one file: a class that one of them created,
   // found or left out is taken as such in the later ones, without a second question or a second class.
   virtual void TakeImportsAsBatchesOfOneFile() = 0;
+  // The object's next Import is a small file loaded whole: a run of records, of which a class or an item
+  // the checks refuse fails alone and the others arrive, where a page a caller gives is refused whole.
+  virtual void TakeNextImportAsOneFile() = 0;
 };
 
 }  // namespace quillane

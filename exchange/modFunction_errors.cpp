@@ -17,9 +17,11 @@ std::string FormatErrInfo(const AutomationError& oErr, std::string_view strSQL) 
 }
 
 std::string ImportErrorLine(std::string_view strPrefix, std::string_view strIdentification, const AutomationError& oErr,
-                            std::string_view strSQL) {
+                            std::string_view strSQL, std::int32_t lPlace) {
+  AutomationError placed = oErr;
+  if (lPlace > 0) placed.description += " (" + LoadLangString("出错的记录：") + "#" + std::to_string(lPlace) + ")";
   return std::string(strPrefix) + std::string(strIdentification) + LoadLangString(")失败!") + "\r\n" +
-         FormatErrInfo(oErr, strSQL) + "\r\n";
+         FormatErrInfo(placed, strSQL) + "\r\n";
 }
 
 std::string RecordIdentification(std::string_view strNumber, std::string_view strName, std::string_view strUUID) {

@@ -61,6 +61,7 @@ void ImportCounts::Add(const ImportCounts& other) {
   for (const auto& [reason, count] : other.skipped) Skip(reason, count);
   if (stoppedBy.empty()) stoppedBy = other.stoppedBy;
   brokenOff = brokenOff || other.brokenOff;
+  refused = refused || other.refused;
 }
 
 std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
@@ -72,6 +73,7 @@ std::shared_ptr<TrzRecord> ImportCounts::ToRecord() const {
   record->SetObject("Skipped", reasons);
   record->SetValue("StoppedBy", stoppedBy);
   record->SetValue("BrokenOff", brokenOff);
+  record->SetValue("Refused", refused);
   return record;
 }
 
@@ -83,6 +85,7 @@ ImportCounts ImportCounts::FromRecord(const TrzRecord& record) {
     for (const auto& [reason, count] : reasons->Entries()) counts.Skip(reason, CLng(count));
   counts.stoppedBy = RecordText(record, "StoppedBy");
   counts.brokenOff = CBool(record.GetValue("BrokenOff", false));
+  counts.refused = CBool(record.GetValue("Refused", false));
   return counts;
 }
 
@@ -116,7 +119,7 @@ std::int32_t InsertedID(const ObjectRef& oConn, std::string_view table, std::str
 
 bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(const std::shared_ptr<TrzRecord>&)>& importOne,
                       const std::function<void(std::int32_t lCur, std::int32_t lTotal, bool& bCancel)>& progress,
-                      const std::function<void(const TrzRecord* record, const AutomationError& e)>& failed,
+                      const std::function<void(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace)>& failed,
                       ImportCounts& counts, bool bYield) {
   bool result = true;
   const std::int32_t lTotal = vect.Count();
@@ -124,6 +127,7 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
   for (const Variant& entry : vect) {
     const ObjectRef* object = entry.tryAs<ObjectRef>();
     const std::shared_ptr<TrzRecord> record = object ? std::dynamic_pointer_cast<TrzRecord>(*object) : nullptr;
+    const std::int32_t lPlace = lCur + 1;
     auto attempt = [&](const std::function<void()>& step) {
       try {
         step();
@@ -131,7 +135,7 @@ bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(co
       } catch (const AutomationError& e) {
         if (IsStorageFault(e)) throw StopAtStorageFault(e, counts);
         ++counts.failed;
-        failed(record.get(), e);
+        failed(record.get(), e, lPlace);
         result = false;
         return false;
       }

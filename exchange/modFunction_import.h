@@ -26,6 +26,9 @@ struct ImportCounts {
   // The file the records came from broke off (cut short, or unreadable from some place on): what came
   // after the break was not read.
   bool brokenOff = false;
+  // The page was refused whole by its checks (its type, its schema, the bound of a record): none of
+  // its records was imported, and each one is counted failed.
+  bool refused = false;
 
   void Skip(const std::string& reason, std::int32_t records = 1);
   std::int32_t SkippedTotal() const;
@@ -33,7 +36,7 @@ struct ImportCounts {
   void Add(const ImportCounts& other);
 
   // The counts as a record, for late-bound callers: Imported, Failed, Skipped (a record of reason to
-  // records), StoppedBy and BrokenOff. FromRecord reads it back; missing keys count as none.
+  // records), StoppedBy, BrokenOff and Refused. FromRecord reads it back; missing keys count as none.
   std::shared_ptr<TrzRecord> ToRecord() const;
   static ImportCounts FromRecord(const TrzRecord& record);
   // The counts a per-type object reports through its member ImportCounts.
@@ -58,13 +61,14 @@ inline constexpr const char* kSkipKeyWithoutRecord = "账套中没有删除关�
 // wrote it; it raises when the record fails. After each one, imported or not, the message loop runs
 // (unless bYield is False) and progress is told the entries handled so far and their number; a True
 // bCancel from it ends the loop. An error of importOne, or of the caller's sinks while the loop yields
-// or reports progress, is that record's failure: failed is told of it, and the loop goes on. A fault of
+// or reports progress, is that record's failure: failed is told of it and of the record's place in
+// vect (from 1 on), and the loop goes on. A fault of
 // the storage (IsStorageFault) is no record's: the loop ends at once, counts.stoppedBy names the cause
 // and the error is raised again, its description naming it too. Every record is counted in counts.
 // True when no record failed.
 bool ImportEachRecord(const TrzRecords& vect, const std::function<std::string(const std::shared_ptr<TrzRecord>&)>& importOne,
                       const std::function<void(std::int32_t lCur, std::int32_t lTotal, bool& bCancel)>& progress,
-                      const std::function<void(const TrzRecord* record, const AutomationError& e)>& failed,
+                      const std::function<void(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace)>& failed,
                       ImportCounts& counts, bool bYield = true);
 
 // Whether the error is the database's storage failing rather than the statement: the file is full,

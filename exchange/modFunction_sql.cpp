@@ -7,6 +7,7 @@
 #include "exchange/modFunction_text.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/function_calls.h"
 #include "platform/sql/lexer.h"
 
 namespace quillane::modFunction {
@@ -82,10 +83,13 @@ std::string Literal(const Variant& value) {
 
 const std::string& OneCondition(const std::string& strFilter, std::string_view strSource) {
   bool oneCondition = true;
+  std::optional<std::string> unreadFunction;
   try {
     bool commented = false;
     std::int32_t depth = 0;
-    for (const sql::Token& token : sql::Lex(strFilter, commented)) {
+    const std::vector<sql::Token> tokens = sql::Lex(strFilter, commented);
+    unreadFunction = sql::UnreadFunction(tokens);
+    for (const sql::Token& token : tokens) {
       if (token.isSymbol("(")) ++depth;
       else if (token.isSymbol(")")) --depth;
       // A separator ends the statement: nothing after it is a condition of this one.
@@ -100,6 +104,9 @@ const std::string& OneCondition(const std::string& strFilter, std::string_view s
   if (!oneCondition)
     throw AutomationError(kLibraryRefusal, std::string(strSource),
                           mdlLanguage::LoadLangString("筛选条件必须是一个条件（括号成对，不含分号和注释）:") + strFilter);
+  if (unreadFunction)
+    throw AutomationError(kLibraryRefusal, std::string(strSource),
+                          mdlLanguage::LoadLangString("筛选条件不能调用此函数:") + *unreadFunction);
   return strFilter;
 }
 

@@ -42,7 +42,9 @@ std::string Literal(const Variant& value);
 // around it and cannot take the export out of its table or type: outside its literals every "(" is
 // closed by a later ")" and no ")" closes more than it opened, and it holds no ";" and no comment (which
 // would hide what the statement adds after it). Anything else raises the library's refusal
-// "筛选条件必须是一个条件...:<filter>" with strSource before the export reads anything.
+// "筛选条件必须是一个条件...:<filter>" with strSource before the export reads anything, and so does a
+// filter calling a function the engine does not read as SQL Server does: "筛选条件不能调用此函数:<name>"
+// (sql/function_calls.h).
 const std::string& OneCondition(const std::string& strFilter, std::string_view strSource);
 
 // "FNumber LIKE '<number>.%' ESCAPE '\'": the rows numbered below strNumber. "%", "_", "[" and "\" in

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/xml/bounded_page.h"
+#include "platform/xml/page_import.h"
 #include "platform/xml/page_records.h"
 
 namespace quillane {
@@ -18,5 +19,12 @@ bool ReadPageDocument(const std::string& document, const std::string& recordElem
 std::string PageRecordFailure(const PageRecord& record, const std::string& error);
 // The refusal of a record past the bound of a record; ends with a line break.
 std::string PastBoundFailure(const BoundedPage::Refusal& refusal);
+// The refusal of a page whose Root names another record element than the import reads; ends with a
+// line break.
+std::string AnotherTypeFailure(const std::string& named, const std::string& expected);
+
+// The checks of a page whose records are recordElement elements, with its reader and these lines; the
+// road adds its import and its accounting of a page refused whole.
+CheckedPageHooks PageChecks(const std::string& recordElement);
 
 }  // namespace quillane

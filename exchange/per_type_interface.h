@@ -4,10 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/automation/object.h"
 
 namespace quillane {
+
+// What a per-type class of this library offers the facade besides its members, for a page a caller
+// hands over. A class from elsewhere need not offer it.
+class PageImporter {
+ public:
+  virtual ~PageImporter() = default;
+  // The record element its Import reads, which the Root of a page of its type names.
+  virtual std::string RecordElement() const = 0;
+  // The next Import is of the caller's own document: each failed record's line names the record's place
+  // in it. A batch of a file, or a part of one, would give places that are not the file's.
+  virtual void NamePlacesInNextImport() = 0;
+};
 
 // The events of the per-type classes' event interface.
 inline constexpr DispId kProgressEventId = 1;

@@ -15,6 +15,7 @@
 #include "exchange/custom_class_import.h"
 #include "exchange/modFunction_conflict.h"
 #include "platform/automation/object.h"
+#include "platform/xml/record_batch.h"
 #include "platform/xml/TrzRecord.h"
 
 namespace quillane {
@@ -57,6 +58,7 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
   std::int32_t FailedClassesOfLastImport() const override { return m_lFailedClasses; }
   const modFunction::ImportCounts& ItemCountsOfLastImport() const override { return m_itemCounts; }
   void TakeImportsAsBatchesOfOneFile() override { m_bBatchesOfOneFile = true; }
+  void TakeNextImportAsOneFile() override { m_bNextIsOneFile = true; }
 
   // The catalogue: the account set's item classes (bOnlyCustomer: the custom ones only), as records
   // {ICID, ICName} leaving out the classes of auxiliary properties (FType 3 and 4), or as their names.
@@ -98,9 +100,15 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
 
   // One document of classes, read and imported.
   bool ImportDocument(const std::string& strXML, std::string& strError);
-  // A page a caller gave: a class that the bound or the reader refuses fails alone with its items, and
-  // an item past the bound fails alone (page_import.h).
-  bool ImportPageRecords(std::string strXML, std::string& strError);
+  // A page a caller gave: refused whole, every class failed with its items and each class or item at
+  // fault named, when it holds another type or its checks refuse it (page_import.h).
+  bool ImportCheckedPage(std::string strXML, std::string& strError);
+  // A small file loaded whole: a class that the bound or the reader refuses fails alone with its items,
+  // and an item past the bound fails alone (page_import.h).
+  bool ImportFileRecords(std::string strXML, std::string& strError);
+  // Imports one document of a page or a file into the counts, and tells what became of it.
+  DocumentOutcome ImportCounted(const std::string& document, std::string& strError);
+  void failClass(std::int32_t items);
   void failItems(std::int32_t items);
   bool ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError);
   // One class record: its identifier, or -1 when it was skipped. Raises the library's refusal with the
@@ -161,7 +169,12 @@ class clsItemClass : public AutomationObject, public CustomClassImportTally {
     bool bLeftOut;
   };
   bool m_bBatchesOfOneFile = false;
-  // A page goes in several documents (ImportPageRecords): the first is past.
+  bool m_bNextIsOneFile = false;
+  // The running Import is of a caller's page: a failed class's or item's line names its place in it,
+  // the first item of the class being imported at m_lFirstItemPlace among the page's items.
+  bool m_bNamingPlaces = false;
+  std::int32_t m_lFirstItemPlace = 1;
+  // A file goes in several documents (ImportFileRecords): the first is past.
   bool m_bPageGoesOn = false;
   // How much of the conflict state's clashes an earlier batch raised already.
   std::int32_t m_lDirtyCountTold = 0;

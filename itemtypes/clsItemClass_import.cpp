@@ -2,6 +2,7 @@
 // class, its table's columns, its property descriptions and its access rights), committed before the
 // class's items go through an engine, each item in a transaction of the engine's.
 #include <climits>
+#include <utility>
 
 #include "accountset/custom_item_class.h"
 #include "exchange/MParse.h"
@@ -59,6 +60,7 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
   m_sPropsString = strPropsString;
   // The counts are of this import: a class without items must not report the failures of another.
   m_ErrorCount = m_lFailedItems = m_lFailedClasses = 0;
+  m_bNamingPlaces = false;
   m_itemCounts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   try {
@@ -66,7 +68,10 @@ bool clsItemClass::Import(std::string& strPropsString, std::string strXML, std::
     modFunction::OpenConnection(m_oConn);
     // A batch of a file was bounded and is taken apart by the facade that reads the file.
     m_bPageGoesOn = false;
-    const bool result = m_bBatchesOfOneFile ? ImportDocument(strXML, strError) : ImportPageRecords(std::move(strXML), strError);
+    const bool oneFile = std::exchange(m_bNextIsOneFile, false);
+    const bool result = m_bBatchesOfOneFile ? ImportDocument(strXML, strError)
+                        : oneFile           ? ImportFileRecords(std::move(strXML), strError)
+                                            : ImportCheckedPage(std::move(strXML), strError);
     modFunction::CallMember(m_oConn, "CloseConn");
     return result;
   } catch (const AutomationError& e) {
@@ -82,32 +87,43 @@ bool clsItemClass::ImportDocument(const std::string& strXML, std::string& strErr
          ImportVector(vect, strError);
 }
 
-bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) {
-  // A class that fails before its importer sees it alone fails with the items it holds.
-  auto failClass = [this](std::int32_t items) {
-    ++m_lFailedClasses;
-    failItems(items);
+DocumentOutcome clsItemClass::ImportCounted(const std::string& document, std::string& strError) {
+  const modFunction::ImportCounts before = m_itemCounts;
+  const std::int32_t failedClasses = m_lFailedClasses;
+  DocumentOutcome outcome;
+  try {
+    outcome.ok = ImportDocument(document, outcome.error);
+  } catch (const AutomationError&) {
+    // A storage fault ends the call: the lines of the items that failed before it stay.
+    strError += outcome.error;
+    throw;
+  }
+  // Each document after the first raises only the clashes it met.
+  m_bPageGoesOn = true;
+  outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
+                           m_itemCounts.failed != before.failed || m_itemCounts.SkippedTotal() != before.SkippedTotal();
+  outcome.stopped = !m_itemCounts.stoppedBy.empty();
+  return outcome;
+}
+
+bool clsItemClass::ImportCheckedPage(std::string strXML, std::string& strError) {
+  m_bNamingPlaces = true;
+  CheckedPageHooks hooks = PageChecks("ItemClass");
+  hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
+  hooks.refuse = [&](const PageRecords& page) {
+    m_itemCounts.refused = true;
+    // The records of a page of another type are records read, not classes.
+    const bool ofClasses = page.element == "ItemClass";
+    for (const PageRecord& record : page.records) ofClasses ? failClass(record.items) : failItems(1);
   };
+  return quillane::ImportCheckedPage(std::move(strXML), hooks, strError);
+}
+
+bool clsItemClass::ImportFileRecords(std::string strXML, std::string& strError) {
   PageImportHooks hooks;
   hooks.readDocument = ReadPageDocument;
-  hooks.importDocument = [&](const std::string& document) {
-    const modFunction::ImportCounts before = m_itemCounts;
-    const std::int32_t failedClasses = m_lFailedClasses;
-    DocumentOutcome outcome;
-    try {
-      outcome.ok = ImportDocument(document, outcome.error);
-    } catch (const AutomationError&) {
-      // A storage fault ends the call: the lines of the items that failed before it stay.
-      strError += outcome.error;
-      throw;
-    }
-    // Each document after the first raises only the clashes it met.
-    m_bPageGoesOn = true;
-    outcome.handledRecords = m_lFailedClasses != failedClasses || m_itemCounts.imported != before.imported ||
-                             m_itemCounts.failed != before.failed || m_itemCounts.SkippedTotal() != before.SkippedTotal();
-    outcome.stopped = !m_itemCounts.stoppedBy.empty();
-    return outcome;
-  };
+  hooks.importDocument = [&](const std::string& document) { return ImportCounted(document, strError); };
+  // A class that fails before its importer sees it alone fails with the items it holds.
   hooks.failAlone = [&](const PageRecord& record, const std::string& error) {
     failClass(record.items);
     return PageRecordFailure(record, error);
@@ -117,7 +133,12 @@ bool clsItemClass::ImportPageRecords(std::string strXML, std::string& strError) 
     else failClass(refusal.items);
     return PastBoundFailure(refusal);
   };
-  return ImportPage(std::move(strXML), hooks, strError);
+  return ImportFileDocument(std::move(strXML), hooks, strError);
+}
+
+void clsItemClass::failClass(std::int32_t items) {
+  ++m_lFailedClasses;
+  failItems(items);
 }
 
 void clsItemClass::failItems(std::int32_t items) {
@@ -134,17 +155,27 @@ void clsItemClass::failItems(std::int32_t items) {
 
 bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std::string& strError) {
   bool result = true;
+  // A page names a class by its place among the page's classes, an item by its place among all the
+  // page's items, as its checks do.
+  std::int32_t lClassPlace = 0;
+  m_lFirstItemPlace = 1;
   for (const Variant& entry : *oVector) {
     const ObjectRef* object = entry.tryAs<ObjectRef>();
     std::shared_ptr<TrzRecord> record = object ? std::dynamic_pointer_cast<TrzRecord>(*object) : nullptr;
+    ++lClassPlace;
+    std::string strItemError;
     auto classLine = [&](const AutomationError& e) {
+      // A class that failed by its items is told by their lines, each naming its own place.
+      const bool byItems = !strItemError.empty() && e.description == strItemError;
       return modFunction::ImportErrorLine(
           LoadLangString("导入自定义核算项目记录(Number:"),
           modFunction::RecordIdentification(modFunction::ShownText(record.get(), "Number"), modFunction::ShownText(record.get(), "Name"),
                                             modFunction::ShownText(record.get(), "UUID")),
-          e, "");
+          e, "", m_bNamingPlaces && !byItems ? lClassPlace : 0);
     };
-    std::string strItemError;
+    // The items after this class's.
+    const std::shared_ptr<TrzRecords> items = record ? record->GetVector("Item") : nullptr;
+    const std::int32_t lNextItemPlace = m_lFirstItemPlace + (items ? items->Count() : 0);
     try {
       if (!record) {
         ++m_lFailedClasses;
@@ -161,6 +192,7 @@ bool clsItemClass::ImportVector(const std::shared_ptr<TrzRecords>& oVector, std:
       }
       strError += classLine(e);
     }
+    m_lFirstItemPlace = lNextItemPlace;
   }
   // The batches of one file tell each clash once: a batch raises only the clashes met since the last.
   const bool tellSinceLast = m_bBatchesOfOneFile || m_bPageGoesOn;
@@ -291,6 +323,7 @@ void clsItemClass::ImportItems(std::int32_t lItemClassID, const std::string& str
   oItem->CheckByUUID = m_CheckByUUID;
   oItem->lSystemType = m_lSystemType;
   oItem->strPropsString = m_sPropsString;
+  oItem->FirstPlace = m_bNamingPlaces ? m_lFirstItemPlace : 0;
   auto countItems = [&] {
     m_lFailedItems += oItem->ErrorCount();
     m_ErrorCount = m_lFailedItems;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "exchange/clsItem_classes.h"
 #include "exchange/per_type_interface.h"
 #include "platform/automation/vbconv.h"
 
@@ -31,9 +32,15 @@ bool ItemTypeShell::Export(std::string& strPropsString, std::string& strXML, std
   return oItem->Export(strPropsString, strXML, lPerCount, strTimeStamp, strMaxTimeStamp, strError);
 }
 
+std::string ItemTypeShell::RecordElement() const {
+  const item_classes::ItemClass* info = item_classes::Find(oItem->ItemClassID);
+  return info ? info->typeName : "";
+}
+
 bool ItemTypeShell::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                            Variant lSystemType) {
   oItem->HaveInterFace = m_HaveInterFace;
+  oItem->FirstPlace = std::exchange(m_bNamePlaces, false) ? 1 : 0;
   return oItem->Import(strPropsString, std::move(strXML), strError, std::move(lSystemType));
 }
 

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "exchange/clsItem.h"
+#include "exchange/per_type_interface.h"
 #include "itemtypes/field_map.h"
 #include "platform/automation/object.h"
 
 namespace quillane {
 
-class ItemTypeShell : public AutomationObject {
+class ItemTypeShell : public AutomationObject, public PageImporter {
  public:
   // The events every item type raises, with their dispatch ids:
   //   Progress(lCur, lTotal, bCancel): bCancel by reference, handed back to the engine.
@@ -41,6 +42,9 @@ class ItemTypeShell : public AutomationObject {
   // Kept here and handed to the engine by the next Import only.
   void setHaveInterFace(bool bHaveInterFace) { m_HaveInterFace = bHaveInterFace; }
 
+  std::string RecordElement() const override;
+  void NamePlacesInNextImport() override { m_bNamePlaces = true; }
+
   const DispatchTable& dispatchTable() const override;
 
  protected:
@@ -61,6 +65,7 @@ class ItemTypeShell : public AutomationObject {
 
   std::shared_ptr<clsItem> oItem = std::make_shared<clsItem>();
   bool m_HaveInterFace = false;
+  bool m_bNamePlaces = false;
   FieldMap fields_;
   // The export plan of the running Export call, made at its first record; none between calls.
   std::optional<ExportPlan> exportPlan_;

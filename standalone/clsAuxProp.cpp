@@ -139,10 +139,11 @@ bool clsAuxProp::Import(std::string& strPropsString, std::string strXML, std::st
                         Variant lSystemType) {
   sql::WriteSession session;  // the props check and the import write through one connection
   m_bCancel = false;
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_ErrorCount = 0;
+  m_counts = {};
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   try {
-    m_ErrorCount = 0;
-    m_counts = {};
     // Checked like every import's, though the facade's file import writes its own system type.
     modFunction::NumberValue(lSystemType, "lSystemType");
     if (AccountSetRefused(strError)) return false;

@@ -16,6 +16,7 @@
 
 #include "exchange/clsItem_access.h"
 #include "exchange/modFunction_import.h"
+#include "exchange/per_type_interface.h"
 #include "platform/automation/object.h"
 #include "platform/xml/TrzRecord.h"
 #include "platform/xml/TrzRecords.h"
@@ -23,7 +24,7 @@
 
 namespace quillane::standalone {
 
-class StandaloneClass : public AutomationObject, public ItemEngineAccess {
+class StandaloneClass : public AutomationObject, public ItemEngineAccess, public PageImporter {
  public:
   // The events, with their dispatch ids:
   //   Progress(lCur, lTotal, bCancel): bCancel by reference; True stops the running loop.
@@ -58,6 +59,8 @@ class StandaloneClass : public AutomationObject, public ItemEngineAccess {
   // What the last Import did with its records (modFunction::ImportCounts::ToRecord).
   std::shared_ptr<TrzRecord> ImportCounts() const { return m_counts.ToRecord(); }
 
+  std::string RecordElement() const override { return type().typeName; }
+  void NamePlacesInNextImport() override { m_bNamePlaces = true; }
   const DispatchTable& dispatchTable() const override;
   std::string className() const override { return type().className; }
 
@@ -134,7 +137,7 @@ class StandaloneClass : public AutomationObject, public ItemEngineAccess {
 
   bool ImportVector(const std::shared_ptr<TrzRecords>& oRecs, std::string& strError);
   // Counts a failed record and appends its error line, which quotes m_strSQL for a database error.
-  void CountFailure(const TrzRecord* record, const AutomationError& e, std::string& strError);
+  void CountFailure(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace, std::string& strError);
   std::int32_t AddRecord(const std::string& strNumber, const std::string& strName);
   void CreateCompanionData(std::int32_t lID);
   std::string UpdateStatement(const TrzRecord& record, std::int32_t lID);
@@ -145,6 +148,9 @@ class StandaloneClass : public AutomationObject, public ItemEngineAccess {
   bool m_AddNewOnly = false;
   bool m_bProgress = false;
   bool m_HaveInterFace = false;
+  // Whether the next Import names each failed record's place in its document (NamePlacesInNextImport),
+  // and whether the running one does.
+  bool m_bNamePlaces = false, m_bNamingPlaces = false;
   std::int32_t m_ErrorCount = 0;
   modFunction::ImportCounts m_counts;
   std::string m_skipReason;  // why the record being imported was left alone; empty while it is written

@@ -1,5 +1,7 @@
 // The import road of the frame: the document, one transaction per record, and the finding, inserting
 // and updating of one record's row.
+#include <utility>
+
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction_connection.h"
 #include "exchange/modFunction_errors.h"
@@ -30,12 +32,14 @@ std::string textOf(const TrzRecord& record, std::string_view key) {
 bool StandaloneClass::Import(std::string& strPropsString, std::string strXML, std::string& strError,
                              Variant lSystemType) {
   sql::WriteSession session;  // the props check and the import write through one connection
+  // A call refused at its props check has counted nothing: what it tells is not the call before's.
+  m_ErrorCount = 0;
+  m_counts = {};
+  m_bNamingPlaces = std::exchange(m_bNamePlaces, false);
   if (!modFunction::InitProps(strPropsString, strError)) return false;
   bool result = false;
   try {
     m_sPropsString = strPropsString;
-    m_ErrorCount = 0;
-    m_counts = {};
     m_lSystemType = CLng(Variant(modFunction::NumberValue(lSystemType, "lSystemType")));
     modFunction::OpenConnection(m_oConn);
     const std::string typeName = type().typeName;
@@ -64,18 +68,22 @@ bool StandaloneClass::ImportVector(const std::shared_ptr<TrzRecords>& oRecs, std
         return m_skipReason;
       },
       [&](std::int32_t lCur, std::int32_t lTotal, bool& bCancel) { RaiseProgress(lCur, lTotal, bCancel); },
-      [&](const TrzRecord* record, const AutomationError& e) { CountFailure(record, e, strError); }, m_counts,
+      [&](const TrzRecord* record, const AutomationError& e, std::int32_t lPlace) {
+        CountFailure(record, e, m_bNamingPlaces ? lPlace : 0, strError);
+      },
+      m_counts,
       type().yieldsAfterRecord);
 }
 
-void StandaloneClass::CountFailure(const TrzRecord* record, const AutomationError& e, std::string& strError) {
+void StandaloneClass::CountFailure(const TrzRecord* record, const AutomationError& e, std::int32_t lPlace,
+                                   std::string& strError) {
   using modFunction::ShownText;
   ++m_ErrorCount;
   const std::string name = ShownText(record, "Name"), uuid = ShownText(record, "UUID");
   const std::string identification = type().numberColumn
                                          ? modFunction::RecordIdentification(ShownText(record, "Number"), name, uuid)
                                          : "Name:" + name + ",UUID:" + uuid;
-  strError += modFunction::ImportErrorLine(LoadLangString(type().errorPrefix), identification, e, m_strSQL);
+  strError += modFunction::ImportErrorLine(LoadLangString(type().errorPrefix), identification, e, m_strSQL, lPlace);
 }
 
 std::int32_t StandaloneClass::ImportRecord(const TrzRecord& record) {

@@ -61,6 +61,15 @@ Decimal::Decimal(std::int64_t whole) {
 
 Decimal::Parsed Decimal::FromText(std::string_view s, bool exponentAllowed, int maxScale, Decimal& out,
                                   Rounding rounding) {
+  return parse(s, exponentAllowed, maxScale, out, rounding, false);
+}
+
+Decimal::Parsed Decimal::FromTextExactly(std::string_view s, bool exponentAllowed, Decimal& out) {
+  return parse(s, exponentAllowed, kMaxDigits, out, Rounding::HalfAwayFromZero, true);
+}
+
+Decimal::Parsed Decimal::parse(std::string_view s, bool exponentAllowed, int maxScale, Decimal& out,
+                               Rounding rounding, bool exactly) {
   std::size_t i = 0;
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -105,6 +114,7 @@ Decimal::Parsed Decimal::FromText(std::string_view s, bool exponentAllowed, int 
     int first = kept >= 0 ? digits[static_cast<std::size_t>(kept)] - '0' : 0;
     bool rest = kept < 0;
     for (long long k = std::max(kept + 1, 0LL); k < length; ++k) rest = rest || digits[static_cast<std::size_t>(k)] != '0';
+    if (exactly && (first != 0 || rest)) return Parsed::Overflow;
     if (roundsUp(first, rest, magnitude % 2 == 1, rounding)) ++magnitude;
   }
   if (magnitude >= kLimit) return Parsed::Overflow;
@@ -114,17 +124,39 @@ Decimal::Parsed Decimal::FromText(std::string_view s, bool exponentAllowed, int 
   return Parsed::Ok;
 }
 
-std::optional<Decimal> Decimal::FromDouble(double d, int significant) {
-  if (!std::isfinite(d)) return std::nullopt;
+namespace {
+
+// The double in exponent form with the fewest significant digits, from `fewest` up to `significant`,
+// that reads back as it (or with `significant` digits when none does), without zeros that end the
+// digits before the exponent. Fifteen digits always read back as the decimal they come from, so
+// trying from there finds the shortest text as well as trying from one.
+std::string exponentText(double d, int fewest, int significant) {
   char buffer[48];
-  for (int precision = significant == 17 ? 15 : significant; precision <= significant; ++precision) {
+  for (int precision = fewest; precision <= significant; ++precision) {
     std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, d);
     if (precision == significant || std::strtod(buffer, nullptr) == d) break;
   }
+  std::string text = buffer;
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;  // an infinity
+  std::size_t end = e;
+  while (end > 0 && text[end - 1] == '0') --end;
+  if (end > 0 && text[end - 1] == '.') --end;
+  return text.erase(end, e - end);
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::FromDouble(double d, int significant) {
+  if (!std::isfinite(d)) return std::nullopt;
   Decimal out;
-  if (FromText(buffer, true, kMaxDigits, out) != Parsed::Ok) return std::nullopt;
+  if (FromText(exponentText(d, significant == 17 ? 15 : significant, significant), true, kMaxDigits, out) !=
+      Parsed::Ok)
+    return std::nullopt;
   return out;
 }
+
+std::string Decimal::ShortestText(double d) { return exponentText(d, 15, 17); }
 
 int Decimal::digits() const {
   char unused[kMagnitudeDigits];

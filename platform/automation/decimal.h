@@ -31,10 +31,15 @@ class Decimal {
   // rounded away as `rounding` says; more than 38 digits before the point is an Overflow.
   static Parsed FromText(std::string_view text, bool exponentAllowed, int maxScale, Decimal& out,
                          Rounding rounding = Rounding::HalfAwayFromZero);
+  // The same without rounding: a number that 38 digits cannot hold to its last digit that is not zero
+  // (1e-39, or 40 significant digits) is an Overflow, since every decimal would have to change it.
+  static Parsed FromTextExactly(std::string_view text, bool exponentAllowed, Decimal& out);
   // A double by its shortest text that reads back as the same double, at most 17 significant digits
   // (significant = 15 takes VB's view of a Double: 0.1 + 0.2 is 0.3). Nothing for an infinity, a NaN
   // or a magnitude of 10^38 and more.
   static std::optional<Decimal> FromDouble(double d, int significant = 17);
+  // That shortest text itself, in exponent form ("1e-39"), for a double that 38 digits cannot hold.
+  static std::string ShortestText(double d);
 
   bool negative() const { return negative_; }
   int scale() const { return scale_; }
@@ -65,6 +70,9 @@ class Decimal {
   bool operator==(const Decimal& other) const { return Compare(*this, other) == 0; }
 
  private:
+  static Parsed parse(std::string_view text, bool exponentAllowed, int maxScale, Decimal& out, Rounding rounding,
+                      bool exactly);
+
   DecimalMagnitude magnitude_ = 0;
   std::uint8_t scale_ = 0;
   bool negative_ = false;

@@ -7,6 +7,7 @@
 #include "platform/automation/factory.h"
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/write_session.h"
 #include "platform/xml/SAXXMLReader.h"
 #include "platform/xml/bounded_record.h"
 #include "platform/xml/record_batch.h"
@@ -220,8 +221,14 @@ bool ClassExchange::ExportToFile(std::string strPropsString, std::int32_t lItemC
     strMaxTimeStamp = CStr(args[4]);
     file.AddPage(CStr(args[1]));
   } while (!cancelled && strTimeStamp < strMaxTimeStamp);
+  // The records up to a cancel are no file of the class: the older one stays.
+  if (cancelled) {
+    file.Abandon();
+    lRecords = 0;
+    return false;
+  }
   lRecords = file.Finish() ? file.Records() : 0;
-  return !cancelled;
+  return true;
 }
 
 ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t, std::string strFile, std::string,
@@ -280,6 +287,16 @@ ObjectRef ClassExchange::ImportFromFile(std::string strPropsString, std::int32_t
     return outcome;
   };
   reader->onBatch = [&](const RecordBatch& batch, const std::string& text) {
+    // Another account set moved over the path since the last batch gets none of this file's records:
+    // the file stops here, its counts telling what went into the account set it started on.
+    try {
+      sql::WriteSession::RefuseReplaced();
+    } catch (const AutomationError& e) {
+      auto stop = std::make_shared<TrzRecord>();
+      stop->SetValue("StoppedBy", e.description);
+      counts->Add(Variant(ObjectRef(stop)));
+      throw;
+    }
     std::string lines = ImportBatch(reader->header() + text + kRootEnd, batch, {text, reader->header(), kRootEnd},
                                     importDocument,
                                     [&](const std::string& name, const std::string& error) {

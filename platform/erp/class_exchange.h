@@ -30,7 +30,7 @@ class ClassExchange : public AutomationObject {
   // Writes every record of item class lItemClassID above strTimeStamp (empty: all) that meets
   // strFilter (empty: every record) into strFile, replacing it; strMaxTimeStamp comes back as the
   // class's highest stamp and lRecords as the records the file holds. True when the file holds the
-  // whole class; False after a cancel (the file then holds the records up to it, well-formed). A page
+  // whole class; False after a cancel, which leaves what was at strFile as it was. A page
   // export that fails (a filter the database refuses) raises its error text and leaves no file. The
   // other arguments are the caller's positional values and are not used.
   bool ExportToFile(std::string strPropsString, std::int32_t lItemClassID, std::int32_t lItemClassID2,

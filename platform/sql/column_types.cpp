@@ -14,8 +14,9 @@ struct Entry {
   std::int32_t defaultLength = 0;  // the size when the declaration gives none
 };
 
-constexpr ColumnType make(ValueKind kind, std::int32_t adoType, SqlType sqlType, bool isText = false) {
-  return ColumnType{kind, adoType, isText, sqlType == SqlType::RowVersion, sqlType, 0, 0};
+constexpr ColumnType make(ValueKind kind, std::int32_t adoType, SqlType sqlType, bool isText = false,
+                          bool national = false) {
+  return ColumnType{kind, adoType, isText, sqlType == SqlType::RowVersion, sqlType, 0, 0, national};
 }
 
 // ADO codes: adSmallInt 2, adInteger 3, adSingle 4, adDouble 5, adCurrency 6, adBoolean 11,
@@ -46,11 +47,11 @@ constexpr std::array kTypes{
     Entry{"image", make(ValueKind::Bytes, 205, SqlType::VarBinary), kNoLimit},
     Entry{"blob", make(ValueKind::Bytes, 205, SqlType::VarBinary), kNoLimit},
     Entry{"char", make(ValueKind::String, 129, SqlType::Char, true), 1},
-    Entry{"nchar", make(ValueKind::String, 130, SqlType::Char, true), 1},
+    Entry{"nchar", make(ValueKind::String, 130, SqlType::Char, true, true), 1},
     Entry{"varchar", make(ValueKind::String, 200, SqlType::Char, true), 1},
-    Entry{"nvarchar", make(ValueKind::String, 202, SqlType::Char, true), 1},
+    Entry{"nvarchar", make(ValueKind::String, 202, SqlType::Char, true, true), 1},
     Entry{"text", make(ValueKind::String, 201, SqlType::Char, true), kNoLimit},
-    Entry{"ntext", make(ValueKind::String, 203, SqlType::Char, true), kNoLimit},
+    Entry{"ntext", make(ValueKind::String, 203, SqlType::Char, true, true), kNoLimit},
     Entry{"uniqueidentifier", make(ValueKind::String, 72, SqlType::UniqueIdentifier, true)},
 };
 

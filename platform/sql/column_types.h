@@ -38,7 +38,7 @@ enum class SqlType {
   DateTime,
   SmallDateTime,
   Date,
-  Char,  // char, varchar, nchar, nvarchar, text, ntext: text of at most `length` characters
+  Char,  // char, varchar, nchar, nvarchar, text, ntext: text of at most `length` (text_length.h)
   UniqueIdentifier,
   Binary,     // binary(n): padded with zero bytes to its length
   VarBinary,  // varbinary, image
@@ -55,6 +55,7 @@ struct ColumnType {
   // the precision.
   std::int32_t length = 0;
   std::int32_t scale = 0;  // Decimal: the digits after the decimal point
+  bool national = false;   // nchar, nvarchar, ntext: Unicode, its length counted in characters
 };
 
 inline constexpr std::int32_t kNoLimit = -1;

@@ -26,20 +26,23 @@ std::optional<Decimal> fewDecimals(double d) {
 
 // Every digit the stored value holds: a REAL by the shortest text that reads back as the same double
 // (what another program meant when it wrote 0.1000000000000001 there), a text or BLOB to its last digit.
+// Nothing when 38 digits cannot hold it so (1e-39): no column's scale reaches that far, and reading it
+// as the 0 it rounds to would send a number nobody stored.
 std::optional<Decimal> storedNumber(sqlite3_stmt* stmt, int column) {
+  Decimal d;
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER: return Decimal(sqlite3_column_int64(stmt, column));
     case SQLITE_FLOAT: {
-      const double d = sqlite3_column_double(stmt, column);
-      if (std::optional<Decimal> few = fewDecimals(d)) return few;
-      return Decimal::FromDouble(d);
+      const double real = sqlite3_column_double(stmt, column);
+      if (std::optional<Decimal> few = fewDecimals(real)) return few;
+      if (Decimal::FromTextExactly(Decimal::ShortestText(real), true, d) != Decimal::Parsed::Ok) return std::nullopt;
+      return d;
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, column));
       std::string_view text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-      Decimal d;
-      if (Decimal::FromText(text, true, Decimal::kMaxDigits, d) != Decimal::Parsed::Ok) return std::nullopt;
+      if (Decimal::FromTextExactly(text, true, d) != Decimal::Parsed::Ok) return std::nullopt;
       return d;
     }
     default: return std::nullopt;
@@ -68,8 +71,11 @@ std::optional<Variant> ExactColumnValue(sqlite3_stmt* stmt, int column, const Co
 }
 
 std::string StoredNumberText(sqlite3_stmt* stmt, int column) {
-  if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT)
-    if (std::optional<Decimal> d = Decimal::FromDouble(sqlite3_column_double(stmt, column))) return d->text();
+  if (sqlite3_column_type(stmt, column) == SQLITE_FLOAT) {
+    const std::string shortest = Decimal::ShortestText(sqlite3_column_double(stmt, column));
+    Decimal d;
+    return Decimal::FromTextExactly(shortest, true, d) == Decimal::Parsed::Ok ? d.text() : shortest;
+  }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }

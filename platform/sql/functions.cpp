@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sql/collation.h"
+#include "platform/sql/conversion_functions.h"
 #include "platform/sql/database.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
@@ -83,7 +84,8 @@ void RegisterFunctions(Database& db) {
         Registered{kLikeFloorFunction, LikeFloorFunction, 3}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 2},
         Registered{kLikeCeilingFunction, LikeCeilingFunction, 3}, Registered{kTextFloorFunction, TextFloorFunction, 2},
         Registered{kTextCeilingFunction, TextCeilingFunction, 2}, Registered{"like", TextLikeFunction, 2},
-        Registered{"like", TextLikeFunction, 3}}) {
+        Registered{"like", TextLikeFunction, 3}, Registered{kAsNumberFunction, AsNumberFunction, 2},
+        Registered{kDivisorFunction, DivisorFunction, 1}}) {
     int rc = sqlite3_create_function_v2(db.handle(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);

@@ -42,6 +42,7 @@ struct Token {
   bool spaceBefore = false;  // blanks, a line break or a comment stood before it
   Keyword keyword = Keyword::None;  // set by the lexer; a token made elsewhere has None
   bool forNumber = false;  // a Parameter that stands for a number literal (statement_shape.h)
+  TokenKind literal = TokenKind::Parameter;  // a Parameter: the kind of the literal it stands for
 
   bool isStatementStart() const { return keyword >= Keyword::Select && keyword <= Keyword::Declare; }
 

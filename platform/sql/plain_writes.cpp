@@ -8,6 +8,7 @@
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
 #include "platform/sql/stored_values.h"
+#include "platform/sql/text_length.h"
 
 namespace quillane::sql {
 namespace {
@@ -101,11 +102,7 @@ bool MayWritePlain(SqlType type) {
 
 bool StoresAsBound(const ColumnType& type, const LiteralView& t) {
   switch (type.sqlType) {
-    case SqlType::Char:
-      // A text has no more characters than bytes: counting them is needed only past the length in bytes.
-      return t.kind == TokenKind::String &&
-             (type.length == kNoLimit || t.text.size() <= static_cast<std::size_t>(type.length) ||
-              Len(t.text) <= static_cast<std::size_t>(type.length));
+    case SqlType::Char: return t.kind == TokenKind::String && TextFits(type, t.text);
     case SqlType::Bit:
     case SqlType::TinyInt:
     case SqlType::SmallInt:

@@ -21,7 +21,7 @@ bool MayWritePlain(SqlType type);
 
 // Whether the store function stores the literal, bound as the statement runner binds it, unchanged in a
 // column of the type (one MayWritePlain allows):
-//   text                   a text of no more characters than the column allows
+//   text                   a text no longer than the column allows (text_length.h)
 //   integers, bit          an integer, or a text written as one ("-12", not "012", "+12" or " 12"),
 //                          in the type's range; 0 or 1 for bit
 //   datetime ... date      "YYYY-MM-DD" of a day the calendar has and the type holds; datetime also

@@ -1,8 +1,6 @@
 #include "platform/sql/read_session.h"
 
-#include "platform/automation/errors.h"
 #include "platform/sql/database.h"
-#include "platform/sql/errors.h"
 
 namespace quillane::sql {
 namespace {
@@ -19,32 +17,21 @@ ReadSession::~ReadSession() {
   if (outermost == this) outermost = nullptr;
 }
 
-void ReadSession::refuseReplaced(const std::string& path) {
-  if (!startedOn_ || path != startedPath_ || Database::identityOf(path) == startedOn_) return;
-  foundReplaced_ = true;
-  throw ProviderError(OleDbError::Fail, "The database file '" + path +
-                                            "' was replaced by another file while this call read it: the call "
-                                            "stops rather than take the two files for one.");
-}
-
 bool ReadSession::Active() { return outermost != nullptr; }
 
 void ReadSession::RefuseReplaced(const std::string& path) {
-  if (outermost) outermost->refuseReplaced(path);
+  if (outermost) outermost->file_.RefuseReplaced(path);
 }
 
 std::unique_ptr<Database> ReadSession::TakeUp(const std::string& path) {
   if (!outermost) return nullptr;
-  outermost->refuseReplaced(path);
+  outermost->file_.RefuseReplaced(path);
   return TakeUpKept(outermost->kept_, path);
 }
 
 void ReadSession::Close(std::unique_ptr<Database> db) noexcept {
   if (!db || !outermost) return;
-  if (!outermost->startedOn_) {
-    outermost->startedPath_ = db->path();
-    outermost->startedOn_ = db->openedFile();
-  }
+  outermost->file_.Note(*db);
   if (db->writesForbidden() && db->settleForKeeping()) outermost->kept_ = std::move(db);
 }
 

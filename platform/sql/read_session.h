@@ -29,9 +29,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "platform/sql/call_file.h"
 #include "platform/sql/database.h"
 
 namespace quillane::sql {
@@ -59,16 +59,11 @@ class ReadSession {
 
   // Whether a connection of this session (or of one nested in it) found the file replaced and raised:
   // for a caller whose pages catch their errors, so that it stops rather than go on without the page.
-  bool FoundReplaced() const { return foundReplaced_; }
+  bool FoundReplaced() const { return file_.FoundReplaced(); }
 
  private:
-  void refuseReplaced(const std::string& path);
-
   std::unique_ptr<Database> kept_;
-  // The file the session's first connection opened, and the path it named it by.
-  std::string startedPath_;
-  std::optional<Database::FileIdentity> startedOn_;
-  bool foundReplaced_ = false;
+  CallFile file_;
 };
 
 }  // namespace quillane::sql

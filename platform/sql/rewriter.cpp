@@ -4,6 +4,7 @@
 #include "platform/sql/errors.h"
 #include "platform/sql/expression.h"
 #include "platform/sql/like_bounds.h"
+#include "platform/sql/operand_types.h"
 #include "platform/sql/text_compare.h"
 
 namespace quillane::sql {
@@ -202,6 +203,7 @@ std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catal
   moveTopToLimit(t);
   rewriteFunctions(t);
   if (!isDml(t)) return Render(t);
+  ConvertMixedOperands(t, catalog);
   CollateTexts(t, catalog);
   BoundLikes(t, catalog);
   WrapColumnWrites(t, catalog, plainWrites);

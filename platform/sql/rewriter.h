@@ -7,6 +7,7 @@
 //   object_id('t')          -> (SELECT id FROM sysobjects WHERE name = 't')
 //   0x0102, 0x              -> X'0102', X''
 //   a + b                   -> quillane_plus(a, b)   (text joins, numbers add: expression.h)
+//   operands of two types   -> the lower in SQL Server's type precedence converted (operand_types.h)
 //   a = b, a IN (...) ...   -> compared by the text collation where text meets text (text_compare.h)
 //   c LIKE p [ESCAPE e]     -> the LIKE with the range of c's index it needs (like_bounds.h)
 //   INSERT and UPDATE          values written go through the store function (column_writes.h)

@@ -57,8 +57,10 @@ std::vector<Token> WithParameters(std::span<const Token> statement, const Statem
   for (std::size_t p = 0; p < shape.parameters.size(); ++p) {
     Token& t = tokens[shape.parameters[p]];
     const bool number = t.kind == TokenKind::Number && !HasExponent(t.text);
+    const TokenKind literal = t.kind;
     t = Token{TokenKind::Parameter, "?" + std::to_string(p + 1), t.spaceBefore};
     t.forNumber = number;
+    t.literal = literal;
   }
   return tokens;
 }

@@ -19,6 +19,7 @@
 #include "platform/automation/vbtext.h"
 #include "platform/sql/column_types.h"
 #include "platform/sql/exact_columns.h"
+#include "platform/sql/text_length.h"
 
 namespace quillane::sql {
 namespace {
@@ -564,7 +565,7 @@ class Store {
     } else {
       s = valueText();
     }
-    if (type_.length != kNoLimit && Len(s) > static_cast<std::size_t>(type_.length)) return truncated();
+    if (!TextFits(type_, s)) return truncated();
     if (storage_ == SQLITE_TEXT) return sqlite3_result_value(ctx_, value_);
     sqlite3_result_text(ctx_, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
   }
@@ -641,6 +642,10 @@ void StoreFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   const std::string_view text = declared ? std::string_view(declared, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])))
                                          : std::string_view();
   Store(ctx, typeOf(text), argv[1], argc > 2 ? argv[2] : nullptr).run();
+}
+
+void ConvertValue(sqlite3_context* ctx, const ColumnType& type, sqlite3_value* value) {
+  Store(ctx, type, value, nullptr).run();
 }
 
 HeldRange IntegerRange(SqlType type) {

@@ -41,6 +41,10 @@ inline constexpr const char* kStoreFunction = "quillane_store";
 
 void StoreFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
+// Sets the function's result to value converted to the type as the store function converts it, or its
+// error to SQL Server's refusal: the conversions SQL Server makes where operands of two types meet.
+void ConvertValue(sqlite3_context* ctx, const ColumnType& type, sqlite3_value* value);
+
 // The first and last value a type holds.
 struct HeldRange {
   std::int64_t first, last;

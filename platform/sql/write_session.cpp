@@ -26,13 +26,21 @@ WriteSession::~WriteSession() {
 }
 
 std::unique_ptr<Database> WriteSession::TakeUp(const std::string& path) {
-  if (!outermost || !outermost->kept_) return nullptr;
+  if (!outermost) return nullptr;
+  outermost->file_.RefuseReplaced(path);
+  if (!outermost->kept_) return nullptr;
   if (stampOf(outermost->kept_->path()) != outermost->keptStamp_) outermost->kept_.reset();
   return TakeUpKept(outermost->kept_, path);
 }
 
+void WriteSession::RefuseReplaced() {
+  if (outermost) outermost->file_.RefuseReplaced();
+}
+
 void WriteSession::Close(std::unique_ptr<Database> db) noexcept {
-  if (!db || !outermost || db->writesForbidden() || !db->settleForKeeping()) return;
+  if (!db || !outermost) return;
+  outermost->file_.Note(*db);
+  if (db->writesForbidden() || !db->settleForKeeping()) return;
   // The log is emptied into the file before the connection is kept. Another file moved over the path
   // while it is kept must not find the old file's log beside it (SQLite leaves the log of a file moved
   // away where it is when it closes), and one copied over it in place must not get the old file's pages

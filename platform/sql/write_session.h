@@ -18,6 +18,11 @@
 // left for a file put at the path to be read with. One opened as a file read as it stands (storage
 // that cannot hold the log) is never taken up, one set to read only never kept. Sessions nest: the
 // outermost one keeps.
+//
+// A call writes one file. Another file moved over the path while the call runs is not taken up: the
+// next connection of the call refuses to open it (call_file.h), so that a bulk import stops at its next
+// batch with one error, its counts telling what it committed, all of it into the file that stood at the
+// path before, rather than go on in another account set as though it were the same.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sql/call_file.h"
 #include "platform/sql/database.h"
 
 namespace quillane::sql {
@@ -37,8 +43,12 @@ class WriteSession {
   WriteSession& operator=(const WriteSession&) = delete;
 
   // The connection to the file at path this thread's session keeps; null when there is none (or it is
-  // out of date: it is closed then).
+  // out of date: it is closed then). Raises the provider's error when another file stands at path than
+  // the one this session's first connection to path opened.
   static std::unique_ptr<Database> TakeUp(const std::string& path);
+  // Raises as TakeUp does when the file this thread's session started on is no longer at its path: for
+  // a call about to begin a piece of its work (a batch of a bulk file), which then stops before it.
+  static void RefuseReplaced();
   // Ends a connection whose Connection is done with it and rolled back what it left open: kept by this
   // thread's session when it may write and is idle, else closed.
   static void Close(std::unique_ptr<Database> db) noexcept;
@@ -55,6 +65,7 @@ class WriteSession {
 
   std::unique_ptr<Database> kept_;
   std::optional<FileStamp> keptStamp_;
+  CallFile file_;
 };
 
 }  // namespace quillane::sql

@@ -108,6 +108,7 @@ struct Parse {
   std::vector<OpenElement> open;
   bool sawElement = false;
   bool emptyInput = false;
+  bool ended = false;  // the parser reached the document's end
 
   // A fatal error of a handler that names resume points is told once the parser has returned.
   std::optional<std::vector<SAXResumePoint>> resumePoints;
@@ -122,6 +123,13 @@ struct Parse {
 
   bool active() const { return !exception && !fatal; }
 
+  // libxml2 reports a fault of the input's first bytes (an encoding it has no converter for) while it
+  // is still making the parser's context, before the reader holds it: then there is nothing to stop,
+  // and the reader hands the parser nothing more.
+  void stop() {
+    if (locator.ctxt) xmlStopParser(locator.ctxt);
+  }
+
   template <class F>
   void call(F&& f) {
     if (!active()) return;
@@ -129,7 +137,7 @@ struct Parse {
       f();
     } catch (...) {
       exception = std::current_exception();
-      xmlStopParser(locator.ctxt);
+      stop();
     }
   }
 };
@@ -149,6 +157,7 @@ void onStartDocument(void* ctx) {
 
 void onEndDocument(void* ctx) {
   Parse& p = state(ctx);
+  p.ended = true;
   p.call([&] {
     if (p.content) p.content->endDocument();
   });
@@ -235,9 +244,9 @@ void reportFatal(Parse& p, xml_detail::LibxmlMessage m, std::int64_t byte) {
   p.fault.code = m.code;
   p.fault.line = m.line;
   p.fault.byte = byte;
-  const xmlParserInput* in = p.locator.ctxt->input;
+  const xmlParserInput* in = p.locator.ctxt ? p.locator.ctxt->input : nullptr;
   p.encoding = in && in->buf && in->buf->encoder && in->buf->encoder->name ? in->buf->encoder->name : "";
-  xmlStopParser(p.locator.ctxt);
+  p.stop();
 }
 
 void onError(void* ctx, xmlError* error) {
@@ -343,7 +352,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
   p.locator.ctxt = ctxt.get();
   p.locator.byteBase = from - static_cast<std::int64_t>(start.size());
   std::int64_t fed = from + static_cast<std::int64_t>(start.empty() ? head : 0);
-  if (!start.empty()) xmlParseChunk(ctxt.get(), start.data() + head, static_cast<int>(start.size() - head), 0);
+  if (!start.empty() && p.active()) xmlParseChunk(ctxt.get(), start.data() + head, static_cast<int>(start.size() - head), 0);
 
   // A unit the UTF-16 check refuses ends the parse as the parser's own fault would, after everything
   // before it.
@@ -355,6 +364,13 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
                 xml_detail::LibxmlMessage{XML_ERR_INVALID_CHAR, p.locator.getLineNumber(), 0, true, {},
                                           "Input is not proper UTF-16, a surrogate without its pair: " + hexBytes(unit)},
                 at);
+  };
+  // The parser stopped without a word (it prints "encoder error" only): the input could not be converted
+  // from its encoding.
+  auto unconverted = [&] {
+    reportFatal(p, xml_detail::LibxmlMessage{XML_ERR_UNKNOWN_ENCODING, p.locator.getLineNumber(), 0, true, {},
+                                             "Input cannot be converted from its encoding"},
+                -1);
   };
   for (;;) {
     std::int64_t until = input.end();
@@ -368,13 +384,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
     fed = std::max(fed, until);
     if (fault) return encodingFault(*fault);
     if (!p.active()) return;
-    // Stopped without a word: the input could not be converted from its encoding.
-    if (ctxt->instate == XML_PARSER_EOF) {
-      reportFatal(p, xml_detail::LibxmlMessage{XML_ERR_UNKNOWN_ENCODING, p.locator.getLineNumber(), 0, true, {},
-                                               "Input cannot be converted from its encoding"},
-                  -1);
-      return;
-    }
+    if (ctxt->instate == XML_PARSER_EOF) return unconverted();
     // The parser holds back no more than the token it has not seen the end of, and no place to go on
     // at lies inside a token: the last pieces handed over are all a search past a fault needs.
     input.dropBefore(fed - kKeptBehind);
@@ -382,6 +392,7 @@ void runParser(Parse& p, xmlSAXHandler& handler, const std::string& name, int op
     if (std::optional<std::int64_t> end = utf16 ? utf16->FaultAtEnd() : std::nullopt) return encodingFault(*end);
     if (fed < input.end()) xmlParseChunk(ctxt.get(), input.from(fed).data(), static_cast<int>(input.end() - fed), 0);
     xmlParseChunk(ctxt.get(), nullptr, 0, 1);
+    if (p.active() && !p.ended) unconverted();
     return;
   }
 }

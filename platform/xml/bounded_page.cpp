@@ -102,16 +102,18 @@ BoundedPage BoundPage(std::string_view page) {
   if (!reader->wellFormed || reader->refused.empty()) return {};
   // The records are left out where they stand in the caller's text, so that the lines of the others
   // stay as the caller knows them.
-  const PageRecords found = FindPageRecords(page);
-  if (!found.found) return {};
   BoundedPage bounded;
+  bounded.page = FindPageRecords(page);
+  const PageRecords& found = bounded.page;
+  if (!found.found) return {};
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   for (const PageReader::Refusal& refusal : reader->refused) {
     const std::vector<PageRecord>& among = refusal.item ? found.items : found.records;
     const auto at = static_cast<std::size_t>(refusal.ordinal - 1);
     if (at >= among.size()) return {};
     spans.emplace_back(among[at].begin, among[at].end);
-    bounded.refused.push_back(BoundedPage::Refusal{refusal.identification, refusal.item, refusal.item ? 0 : among[at].items});
+    bounded.refused.push_back(
+        BoundedPage::Refusal{refusal.identification, refusal.item, refusal.item ? 0 : among[at].items, among[at].begin});
   }
   // A class's items refused on their own do not go with it a second time.
   for (std::size_t k = 0; k < spans.size(); ++k)
@@ -136,7 +138,9 @@ BoundedPage BoundPage(std::string_view page) {
       if (span.second <= record.begin) before += narrowing(page, span);
       else if (span.first > record.begin && span.second < record.end) inside += narrowing(page, span);
     }
-    if (!left) bounded.records.records.push_back(PageRecord{record.begin - before, record.end - before - inside, record.name});
+    if (!left)
+      bounded.records.records.push_back(
+          PageRecord{record.begin - before, record.end - before - inside, record.origin, record.name});
   }
   return bounded;
 }

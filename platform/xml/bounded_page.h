@@ -24,10 +24,12 @@ struct BoundedPage {
     std::string identification;  // BoundedRecord::Identification
     bool item = false;           // an item of a class, not a record under Root
     std::int32_t items = 0;      // a class: the items it held that go with it
+    std::size_t origin = 0;      // where it begins in the page
   };
   std::vector<Refusal> refused;
   std::string text;                  // the page without them (WithoutSpans); empty when none was refused
   PageRecords records;  // the records of text, named by their places in the page, when some were refused
+  PageRecords page;     // the records of the page as it was given, when some were refused
 };
 
 // A text that is no well-formed document is left to the page's reader, which names the fault: nothing is

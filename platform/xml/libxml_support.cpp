@@ -28,15 +28,32 @@ LibxmlMessage ToMessage(const xmlError& error) {
   m.text = error.message ? error.message : "unknown error";
   while (!m.text.empty() && (m.text.back() == '\n' || m.text.back() == '\r' || m.text.back() == ' '))
     m.text.pop_back();
+  // Some messages carry a second line of their own (the bytes an encoding refused): one fault, one line.
+  for (char& c : m.text)
+    if (c == '\n' || c == '\r') c = ' ';
   return m;
 }
 
-LibxmlErrors::LibxmlErrors() : previousHandler_(xmlStructuredError), previousContext_(xmlStructuredErrorContext) {
+namespace {
+
+void dropMessage(void*, const char*, ...) {}
+
+}  // namespace
+
+LibxmlErrors::LibxmlErrors()
+    : previousHandler_(xmlStructuredError),
+      previousContext_(xmlStructuredErrorContext),
+      previousGeneric_(xmlGenericError),
+      previousGenericContext_(xmlGenericErrorContext) {
   InitLibxml();
   xmlSetStructuredErrorFunc(this, &LibxmlErrors::collect);
+  xmlSetGenericErrorFunc(nullptr, &dropMessage);
 }
 
-LibxmlErrors::~LibxmlErrors() { xmlSetStructuredErrorFunc(previousContext_, previousHandler_); }
+LibxmlErrors::~LibxmlErrors() {
+  xmlSetGenericErrorFunc(previousGenericContext_, previousGeneric_);
+  xmlSetStructuredErrorFunc(previousContext_, previousHandler_);
+}
 
 void LibxmlErrors::collect(void* self, xmlError* error) {
   if (error && error->level != XML_ERR_WARNING) static_cast<LibxmlErrors*>(self)->messages_.push_back(ToMessage(*error));
@@ -112,11 +129,19 @@ std::string converted(std::string_view bytes, xmlCharEncodingHandler* handler) {
 }  // namespace
 
 std::string DocumentText(std::string bytes) {
-  InitLibxml();
+  // Else a conversion that fails says so on stderr; the parser finds the bytes at fault itself.
+  LibxmlErrors quiet;
   const std::string_view view(bytes);
   if (view.substr(0, 3) == "\xEF\xBB\xBF") return bytes.erase(0, 3);
   if (view.substr(0, 2) == "\xFF\xFE") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16LE));
   if (view.substr(0, 2) == "\xFE\xFF") return converted(view.substr(2), xmlGetCharEncodingHandler(XML_CHAR_ENCODING_UTF16BE));
+  // Without a mark, "<?" two bytes a character shows UTF-16 of either order, as the parser tells it from
+  // a file's first bytes: a page reads the same whether the parser is handed its file or this text.
+  if (view.size() >= 4) {
+    const xmlCharEncoding detected = xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(view.data()), 4);
+    if (detected == XML_CHAR_ENCODING_UTF16LE || detected == XML_CHAR_ENCODING_UTF16BE)
+      return converted(view, xmlGetCharEncodingHandler(detected));
+  }
   const std::string encoding = declaredEncoding(view);
   // UTF-16 named by 8-bit text without a byte-order mark is the parser's case too: it reads the text as
   // what it is.

@@ -59,7 +59,8 @@ struct LibxmlMessage {
 LibxmlMessage ToMessage(const xmlError& error);
 
 // Collects the messages libxml2 raises on this thread while it lives, so that none goes to stderr; the
-// previous handler comes back at the end of the scope.
+// previous handlers come back at the end of the scope. The few that libxml2 prints as plain text
+// (a push parser's "encoder error") are dropped: what they tell shows in the parser's state.
 class LibxmlErrors {
  public:
   LibxmlErrors();
@@ -81,6 +82,8 @@ class LibxmlErrors {
   std::vector<LibxmlMessage> messages_;
   xmlStructuredErrorFunc previousHandler_;
   void* previousContext_;
+  xmlGenericErrorFunc previousGeneric_;
+  void* previousGenericContext_;
 };
 
 // Whether a parse may replace a reference to an entity of this type (xmlEntityType) by its text: only
@@ -97,9 +100,10 @@ xmlEntity* OwnEntity(xmlParserCtxt* ctxt, const xmlChar* name);
 DocPtr ParseText(std::string_view text, LibxmlErrors& errors, int extraOptions = 0);
 
 // The text of a document's bytes as UTF-8, every character where the bytes have it (so that a line and
-// column of one are those of the other), in the encoding its byte-order mark shows or its declaration
-// names; UTF-8 without a mark and without a declaration that names another encoding. The byte-order
-// mark is dropped. Bytes the encoding cannot read are left for the parser to find, as they are.
+// column of one are those of the other), in the encoding its byte-order mark shows, its first bytes
+// show (UTF-16 without a mark: "<?" two bytes a character) or its declaration names; UTF-8 without a
+// mark and without a declaration that names another encoding. The byte-order mark is dropped. Bytes
+// the encoding cannot read are left for the parser to find, as they are.
 std::string DocumentText(std::string bytes);
 
 // The markup of a node exactly as stored: no indentation added, text escaped as XML needs.

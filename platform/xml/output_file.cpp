@@ -106,6 +106,36 @@ int LinkListed(const std::string& opened, const std::string& path, int& slot) {
   });
 }
 
+// Writes all of data, going on where a signal's handler interrupted the write (a host may install one
+// without SA_RESTART, and a pipe is written in pieces): 0, or the errno of a real failure.
+int WriteAll(std::FILE* file, const char* data, std::size_t size) {
+  while (size > 0) {
+    errno = 0;
+    const std::size_t written = std::fwrite(data, 1, size, file);
+    data += written;
+    size -= written;
+    if (size == 0) break;
+    if (errno != EINTR) return errno ? errno : EIO;
+    std::clearerr(file);
+  }
+  return 0;
+}
+
+// fflush and fsync, each retried when a signal interrupted it; 0 or the errno of a real failure.
+int Flush(std::FILE* file) {
+  while (std::fflush(file) != 0) {
+    if (errno != EINTR) return errno;
+    std::clearerr(file);
+  }
+  return 0;
+}
+
+int Sync(int fd) {
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::move(target)), encoding_(encoding) {
@@ -157,7 +187,8 @@ OutputFile::OutputFile(std::string target, Encoding encoding) : target_(std::mov
       fail(error);
     }
   }
-  if (encoding_ == Encoding::Utf16Le && std::fwrite("\xFF\xFE", 1, 2, file_) != 2) fail(errno);
+  if (encoding_ == Encoding::Utf16Le)
+    if (const int error = WriteAll(file_, "\xFF\xFE", 2)) fail(error);
 }
 
 int OutputFile::CreateNamed(int unnamed) {
@@ -183,25 +214,29 @@ OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::Write(std::string_view text) {
   if (!file_) fail(EBADF);
+  int error = 0;
   if (encoding_ == Encoding::Utf16Le) {
     const std::vector<std::uint8_t> bytes = Utf8ToUtf16Le(text);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(errno);
-  } else if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-    fail(errno);
+    error = WriteAll(file_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  } else {
+    error = WriteAll(file_, text.data(), text.size());
   }
+  if (error) fail(error);
 }
 
 void OutputFile::Keep() {
   if (!file_) fail(EBADF);
   if (keepNoMore.load()) fail(EINTR);
-  if (std::fflush(file_) != 0) fail(errno);
+  if (const int error = Flush(file_)) fail(error);
   // A pipe or a device has nothing to make durable, and refuses to be asked.
-  if (kind_ != Kind::Direct && ::fsync(::fileno(file_)) != 0) fail(errno);
+  if (kind_ != Kind::Direct)
+    if (const int error = Sync(::fileno(file_))) fail(error);
   // The name it is renamed from: for the moment between the two, the only time it has one.
   if (kind_ == Kind::Unnamed && CreateNamed(::fileno(file_)) < 0) fail(errno);
   std::FILE* file = file_;
   file_ = nullptr;
-  if (std::fclose(file) != 0) fail(errno);
+  // Everything is written and synced: a close a signal interrupted has closed the file all the same.
+  if (std::fclose(file) != 0 && errno != EINTR) fail(errno);
   if (kind_ == Kind::Direct) return;
   if (::rename(temporary_.c_str(), written_.c_str()) != 0) fail(errno);
   Unlist(slot_);

@@ -82,7 +82,7 @@ class Finder {
   }
   void close(BoundedRecord& record, std::size_t begin, std::vector<PageRecord>& into) {
     record.Take();
-    into.push_back(PageRecord{begin, offset(), record.Name()});
+    into.push_back(PageRecord{begin, offset(), begin, record.Name()});
   }
   // The record an event belongs to: the open item, from inside it too, else the record under Root.
   BoundedRecord& current(int depth = 0) { return item_.Open() && (depth == 0 || depth >= kItemDepth) ? item_ : record_; }
@@ -122,6 +122,30 @@ xmlEntity* onGetEntity(void* ctx, const xmlChar* name) {
   return xml_detail::OwnEntity(static_cast<xmlParserCtxt*>(ctx), name);
 }
 
+// The bytes at the head of a page that tell its encoding.
+constexpr std::size_t kHead = 4;
+
+// A push parser of the page for handler, given the page's head.
+xml_detail::ParserCtxtPtr pageParser(std::string_view page, xmlSAXHandler& handler) {
+  const std::size_t head = std::min(page.size(), kHead);
+  xml_detail::ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, nullptr, page.data(), static_cast<int>(head), nullptr));
+  if (!ctxt) throw std::bad_alloc();
+  return ctxt;
+}
+
+// Hands the page after its head to the parser in pieces, as a file is read (a page may be large, and it
+// is not copied whole), until the page or the parser ends, or enough says the reading has what it wants.
+void readPage(xmlParserCtxt* ctxt, std::string_view page, std::size_t piece, const bool& enough) {
+  for (std::size_t at = std::min(page.size(), kHead);;) {
+    const std::size_t size = std::min(piece, page.size() - at);
+    const bool last = at + size == page.size();
+    // The last piece, empty as it may be, tells the parser the page ends.
+    xmlParseChunk(ctxt, page.data() + at, static_cast<int>(size), last ? 1 : 0);
+    at += size;
+    if (last || enough || ctxt->disableSAX) break;
+  }
+}
+
 }  // namespace
 
 PageRecords FindPageRecords(std::string_view page) {
@@ -135,11 +159,7 @@ PageRecords FindPageRecords(std::string_view page) {
   handler.ignorableWhitespace = onText;
   handler.cdataBlock = onText;
   handler.getEntity = onGetEntity;
-  // Read in pieces, as a file is: a page may be large, and it is not copied whole.
-  constexpr std::size_t kPiece = 64 * 1024;
-  const std::size_t head = std::min<std::size_t>(page.size(), 4);  // the bytes that tell the encoding
-  xml_detail::ParserCtxtPtr ctxt(xmlCreatePushParserCtxt(&handler, nullptr, page.data(), static_cast<int>(head), nullptr));
-  if (!ctxt) throw std::bad_alloc();
+  xml_detail::ParserCtxtPtr ctxt = pageParser(page, handler);
   Finder finder(ctxt.get(), page);
   ctxt->_private = &finder;
   // No limit on the size of a text: finding the records past the bound is what the reading is for. The
@@ -147,16 +167,49 @@ PageRecords FindPageRecords(std::string_view page) {
   // place in the page, and the page is left whole to its reader), so that a page the reader takes is
   // read here to its end as well.
   xmlCtxtUseOptions(ctxt.get(), xml_detail::kParseOptions | XML_PARSE_IGNORE_ENC | XML_PARSE_HUGE | XML_PARSE_NOENT);
-  for (std::size_t at = head;;) {
-    const std::size_t size = std::min(kPiece, page.size() - at);
-    const bool last = at + size == page.size();
-    xmlParseChunk(ctxt.get(), page.data() + at, static_cast<int>(size), last ? 1 : 0);
-    at += size;
-    if (last || ctxt->disableSAX) break;
-  }
+  readPage(ctxt.get(), page, 64 * 1024, false);
   if (!ctxt->wellFormed || finder.unplaced) return {};
   finder.found.found = true;
   return std::move(finder.found);
+}
+
+namespace {
+
+struct RootName {
+  bool read = false;
+  std::optional<std::string> name;
+};
+
+void onRoot(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int attributeCount, int,
+            const xmlChar** attributes) {
+  auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
+  auto* root = static_cast<RootName*>(ctxt->_private);
+  if (root->read) return;
+  root->read = true;
+  for (int i = 0; i < attributeCount; ++i) {
+    const xmlChar** a = attributes + 5 * i;
+    if (std::string_view(Chars(a[0])) == kRecordNameAttribute)
+      root->name.emplace(Chars(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+  }
+  // The rest of the page is not needed.
+  xmlStopParser(ctxt);
+}
+
+}  // namespace
+
+std::optional<std::string> PageRecordName(std::string_view page) {
+  if (page.empty() || page.size() > static_cast<std::size_t>(INT_MAX)) return {};
+  xml_detail::LibxmlErrors errors;
+  xmlSAXHandler handler{};
+  xmlSAXVersion(&handler, 2);
+  handler.startElementNs = onRoot;
+  handler.getEntity = onGetEntity;
+  xml_detail::ParserCtxtPtr ctxt = pageParser(page, handler);
+  RootName root;
+  ctxt->_private = &root;
+  xmlCtxtUseOptions(ctxt.get(), xml_detail::kParseOptions | XML_PARSE_IGNORE_ENC);
+  readPage(ctxt.get(), page, 4096, root.read);
+  return root.name;
 }
 
 namespace {

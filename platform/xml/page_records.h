@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace quillane {
 
 struct PageRecord {
   std::size_t begin = 0, end = 0;  // the element, from its start tag's '<' to its end tag's '>'
+  std::size_t origin = 0;          // where it begins in the caller's page, the text it was found in or not
   std::string name;                // its place and number, as BoundedRecord::Name gives them
   std::int32_t items = 0;          // the items a class of a document of item classes holds
 };
@@ -30,6 +32,10 @@ struct PageRecords {
 };
 
 PageRecords FindPageRecords(std::string_view page);
+
+// The record element the Root of the page names (its VelmoraNameSpace attribute), read from the head of
+// the page alone; nothing when the page has no such attribute or no Root can be read.
+std::optional<std::string> PageRecordName(std::string_view page);
 
 // The page with the text of [from, to) spans replaced by their line breaks, so that every character
 // kept stands on the line it stood on; the spans are sorted and apart.

@@ -90,10 +90,27 @@ TEST_F(ExportReadsOnly, AFilterThatIsNotOneConditionIsRefusedOnEveryRoad) {
           << road << ": " << outcome.error;
     }
   }
-  // Parentheses, separators and comment openers inside literals and names are the condition's own.
+  // So is one that calls a function the engine does not read as SQL Server does, by the function's name:
+  // SQL Server's own that it lacks, and SQLite's that SQL Server lacks.
+  const std::pair<const char*, const char*> unread[] = {
+      {"LEN(FName) > 1", "LEN"}, {"FNumber = LEFT(FNumber, 2)", "LEFT"}, {"CONVERT(int, FNumber) = 1", "CONVERT"},
+      {"GETDATE() > 0", "GETDATE"}, {"length(FName) > 1", "length"}, {"ISNULL(substr(FName, 1), '') <> ''", "substr"},
+  };
+  for (const auto& [filter, function] : unread) {
+    facade->Let("Filter", Variant(filter));
+    for (std::size_t road = 0; road < std::size(roads); ++road) {
+      const Outcome outcome = roads[road]();
+      EXPECT_FALSE(outcome.ok) << road << ": " << filter;
+      EXPECT_NE(outcome.error.find(std::string("筛选条件不能调用此函数:") + function), std::string::npos)
+          << road << ": " << outcome.error;
+    }
+  }
+  // Parentheses, separators and comment openers inside literals and names are the condition's own; the
+  // functions the engine reads are called.
   const char* accepted[] = {
       "FNumber LIKE '1%'", "FName = 'a)b'", "(FNumber = '01' OR FNumber = '02')", "FName NOT IN ('x;y', '--', '/*', '(')",
-      "[FName] <> 'a)'",   "((FNumber <> ''))",
+      "[FName] <> 'a)'",   "((FNumber <> ''))", "COALESCE(NULLIF(LTRIM(FName), ''), UPPER(FNumber)) <> ''",
+      "ISNULL(FName, '') <> '' AND EXISTS (SELECT MAX(FItemID) FROM t_Item)",
   };
   for (const char* filter : accepted) {
     facade->Let("Filter", Variant(filter));

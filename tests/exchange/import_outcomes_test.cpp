@@ -97,6 +97,42 @@ TEST_F(ImportOutcomes, EveryRecordIsImportedSkippedWithItsReasonOrFailed) {
   }
 }
 
+// ImportCounts tells the caller what the call it just made did, whatever calls came before on the same
+// facade; ErrorCount is the one that adds up.
+TEST_F(ImportOutcomes, CountsTellTheLastCallAloneWhileErrorCountAddsUp) {
+  const std::string target = newAccountSet("target.db");
+  addDepartment(target, 10, "01", "销售部");
+  facade->Let("HaveInterFace", true);  // with no dialog host, a clash the user is asked about is skipped
+  // Imported, skipped for its name and failed, the same on every call.
+  const std::string page = document({keys("01", "销售部"), keys("01", "市场部"), element("Level", "1")});
+  Imported first = facadeImport(lDepartment, page, props(target));
+  const std::string once = shown(counts());
+  ASSERT_EQ(counts().imported, 1) << first.error;
+  ASSERT_EQ(counts().SkippedTotal(), 1) << once;
+  ASSERT_EQ(counts().failed, 1) << once;
+  for (int call = 2; call <= 3; ++call) {
+    facadeImport(lDepartment, page, props(target));
+    EXPECT_EQ(shown(counts()), once) << "call " << call;
+    EXPECT_EQ(errorCount(), call) << "call " << call;
+  }
+
+  // A key whose record the account set lacks is the keys call's skip, and no later call's.
+  std::vector<Variant> args{props(target), lDepartment,
+                            "<Root VelmoraNameSpace=\"Delete\"><Delete><UUID>D-none</UUID></Delete></Root>", ""};
+  ASSERT_TRUE(CBool(facade->Call("ImportXMLDataKey", args))) << CStr(args[3]);
+  EXPECT_EQ(shown(counts()).substr(0, 4), "0/0 ") << shown(counts());
+  EXPECT_EQ(counts().SkippedTotal(), 1) << shown(counts());
+  facadeImport(lDepartment, page, props(target));
+  EXPECT_EQ(shown(counts()), once);
+
+  // A small bulk file is one call, however the library imports it inside.
+  const std::string file = dir_.file("currencies.xml");
+  std::ofstream(file, std::ios::binary) << currencies({currency("USD", "美元"), currency("EUR", "欧元")});
+  std::vector<Variant> bulk{props(target), lCurrency, file, std::int32_t{100}, ""};
+  ASSERT_TRUE(CBool(facade->Call("ImportPreIOFromFile", bulk))) << CStr(bulk[4]);
+  EXPECT_EQ(shown(counts()), "2/0");
+}
+
 TEST_F(ImportOutcomes, AnErrorLineQuotesTheStatementOfItsOwnRecordOrNone) {
   // The second record's transaction cannot begin: its line must not quote what the first one ran.
   ScopedFaultyConnection busy([](FaultyConnection&, int begins) {
@@ -111,18 +147,21 @@ TEST_F(ImportOutcomes, AnErrorLineQuotesTheStatementOfItsOwnRecordOrNone) {
   EXPECT_EQ(shown(counts()), "2/1");
 }
 
-TEST_F(ImportOutcomes, ARecordPastTheBoundFailsAloneAndALongValueIsCutInItsLine) {
+TEST_F(ImportOutcomes, ARecordPastTheBoundRefusesItsPageAndALongValueIsCutInItsLine) {
   // The second of three records carries a name: past the bulk files' bound of a record, it is refused
-  // before the page is read; below it, the column refuses it and its line quotes a part of it.
+  // before the page is read, and the page with it; below it, the column refuses it alone and its line
+  // quotes a part of it.
   struct Case {
     const char* what;
     std::size_t nameBytes;
     std::string line;  // the refusal's whole text, when it is one
     const char* quoted;
+    const char* counts;
+    const char* stored;
   };
   const Case cases[] = {
-      {"past the bound", std::size_t{2} << 20, "记录的文本超过了上限，未导入:#2 (Number:02), > 1048576 bytes\r\n", ""},
-      {"below it", 300000, "", "…(300000 bytes)"},
+      {"past the bound", std::size_t{2} << 20, "记录的文本超过了上限，未导入:#2 (Number:02), > 1048576 bytes\r\n", "", "0/3", ""},
+      {"below it", 300000, "", "…(300000 bytes)", "2/1", "01,03"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,22 +178,24 @@ TEST_F(ImportOutcomes, ARecordPastTheBoundFailsAloneAndALongValueIsCutInItsLine)
       EXPECT_LT(imported.error.size(), 2000u) << imported.error.substr(0, 400);
       EXPECT_EQ(occurrences(imported.error, c.quoted), 2u) << imported.error.substr(0, 400);
     }
-    EXPECT_EQ(shown(counts()), "2/1");
-    EXPECT_EQ(errorCount(), 1);
-    EXPECT_EQ(rows(target, "SELECT group_concat(FNumber) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "01,03");
+    EXPECT_EQ(shown(counts()), c.counts);
+    EXPECT_EQ(errorCount(), counts().failed);
+    EXPECT_EQ(rows(target, "SELECT ifnull(group_concat(FNumber), '') FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), c.stored);
   }
 }
 
-TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCallersText) {
+TEST_F(ImportOutcomes, APageACheckRefusesIsRefusedWholeNamingEachRecordAtFaultOnItsLine) {
   // Each page holds good records and one or two the page's checks refuse (the schema, an entity the page
-  // does not define, the bound): the good ones arrive, each refused one fails with a line of its own
-  // naming its place in the page, its number and the line it stands on in the text given.
+  // does not define, the bound): nothing of it is written, every record counts failed, and each refused
+  // one has a line of its own naming its place in the page, its number and the line it stands on in the
+  // text given, in the order of the page.
   const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   const std::string departments = "<Root VelmoraNameSpace=\"Department\">";
   auto department = [](const std::string& number, const std::string& name, const std::string& before = "") {
     return "<Department>" + before + keys(number, name) + "</Department>";
   };
   const std::string bogus = department("02", "乙", element("Bogus", "1"));
+  const std::string big = department("04", std::string(std::size_t{1} << 20, 'B'));
   auto page = [](const std::string& head, const std::vector<std::string>& records, const std::string& between) {
     std::string xml = head;
     for (const std::string& r : records) xml += between + r;
@@ -169,26 +210,29 @@ TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCa
   };
   const Case cases[] = {
       {"one line, the first record", lDepartment, page(departments, {bogus, department("03", "丙")}, ""),
-       {"line 1: Element 'Bogus'", "(出错的记录：#1 (Number:02))"}, "1/1"},
+       {"line 1: Element 'Bogus'", "(出错的记录：#1 (Number:02))"}, "0/2"},
       {"one line with a declaration, the last record", lDepartment,
        page(declaration + departments, {department("01", "甲"), department("03", "丙"), bogus}, ""),
-       {"line 1: Element 'Bogus'", "#3 (Number:02)"}, "2/1"},
+       {"line 1: Element 'Bogus'", "#3 (Number:02)"}, "0/3"},
       {"a record a line, the middle one", lDepartment,
        page(declaration + "\n" + departments, {department("01", "甲"), bogus, department("03", "丙")}, "\n"),
-       {"line 4: Element 'Bogus'", "#2 (Number:02)"}, "2/1"},
+       {"line 4: Element 'Bogus'", "#2 (Number:02)"}, "0/3"},
       {"records over several lines", lDepartment,
        page(departments, {department("01", "甲"), department("03", "丙"), "<Department>\n" + bogus.substr(12)}, "\r\n\r\n"),
-       {"line 8: Element 'Bogus'", "#3 (Number:02)"}, "2/1"},
+       {"line 8: Element 'Bogus'", "#3 (Number:02)"}, "0/3"},
       {"an entity of a DTD never read", lDepartment,
        page(declaration + "\n<!DOCTYPE Root SYSTEM \"file:///nonexistent/x.dtd\">\n" + departments,
             {department("01", "甲"), department("02", "&ext;"), department("03", "丙")}, "\n"),
-       {"line 5: Entity 'ext' not defined", "#2 (Number:02)"}, "2/1"},
-      {"past the bound and refused by the schema", lDepartment,
-       page(departments, {department("01", "甲"), department("04", std::string(std::size_t{1} << 20, 'B')), bogus, department("03", "丙")}, "\n"),
-       {"记录的文本超过了上限，未导入:#2 (Number:04)", "line 4: Element 'Bogus'", "#3 (Number:02)"}, "2/2"},
+       {"line 5: Entity 'ext' not defined", "#2 (Number:02)"}, "0/3"},
+      {"past the bound, then refused by the schema", lDepartment,
+       page(departments, {department("01", "甲"), big, bogus, department("03", "丙")}, "\n"),
+       {"记录的文本超过了上限，未导入:#2 (Number:04)", "line 4: Element 'Bogus'", "#3 (Number:02)"}, "0/4"},
+      {"refused by the schema, then past the bound", lDepartment,
+       page(departments, {bogus, department("01", "甲"), big}, "\n"),
+       {"line 2: Element 'Bogus'", "#1 (Number:02)", "记录的文本超过了上限，未导入:#3 (Number:04)"}, "0/3"},
       {"a standalone type", lCurrency,
        currencies({currency("USD", "美元"), currency("EUR", "欧元").insert(10, element("Bogus", "1"))}),
-       {"line 1: Element 'Bogus'", "#2 (Number:EUR)"}, "1/1"},
+       {"line 1: Element 'Bogus'", "#2 (Number:EUR)"}, "0/2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,11 +249,41 @@ TEST_F(ImportOutcomes, ARecordACheckOfThePageRefusesFailsAloneWithTheLineOfTheCa
       }
     }
     EXPECT_EQ(shown(counts()), c.counts) << imported.error.substr(0, 600);
+    EXPECT_TRUE(counts().refused);
     EXPECT_EQ(errorCount(), counts().failed);
+    EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "0");
+    EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Currency WHERE FNumber IN ('USD', 'EUR')"), "0");
   }
 }
 
-TEST_F(ImportOutcomes, APageOfTwoThousandRecordsLosesOnlyThoseItsSchemaRefuses) {
+TEST_F(ImportOutcomes, APageOfAnotherTypeIsRefusedWithOneLineWhetherItHoldsRecordsOrNot) {
+  const std::string target = newAccountSet("target.db");
+  struct Case {
+    std::int32_t lIO;
+    std::string page;
+    const char* line;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {lCurrency, document({keys("01", "甲"), keys("02", "乙")}), "页面的记录属于另一个数据类型(页面中/所选):Department / Currency\r\n",
+       "0/2"},
+      {lDepartment, "<?xml version=\"1.0\"?><Root VelmoraNameSpace=\"Currency\"/>",
+       "页面的记录属于另一个数据类型(页面中/所选):Currency / Department\r\n", "0/0"},
+  };
+  for (const Case& c : cases) {
+    facade->Let("ErrorCount", std::int32_t{0});
+    Imported imported = facadeImport(c.lIO, c.page, props(target));
+    EXPECT_FALSE(imported.ok);
+    EXPECT_EQ(imported.error, c.line);
+    EXPECT_EQ(shown(counts()), c.counts);
+    EXPECT_TRUE(counts().refused);
+  }
+  std::vector<Variant> args{props(target), lDepartment, document({keys("01", "甲")}), std::string()};
+  EXPECT_FALSE(CBool(facade->Call("ImportXMLDataKey", args)));
+  EXPECT_EQ(CStr(args[3]), "页面的记录属于另一个数据类型(页面中/所选):Department / Delete\r\n");
+}
+
+TEST_F(ImportOutcomes, APageOfTwoThousandRecordsIsRefusedWholeNamingEachRecordItsSchemaRefuses) {
   const std::string target = newAccountSet("target.db");
   std::vector<std::string> records;
   for (int k = 1; k <= 2000; ++k) {
@@ -220,13 +294,13 @@ TEST_F(ImportOutcomes, APageOfTwoThousandRecordsLosesOnlyThoseItsSchemaRefuses) 
   facade->Let("ErrorCount", std::int32_t{0});
   Imported imported = facadeImport(lDepartment, document(records), props(target));
   EXPECT_FALSE(imported.ok);
-  EXPECT_EQ(shown(counts()), "1980/20");
+  EXPECT_EQ(shown(counts()), "0/2000");
   EXPECT_EQ(occurrences(imported.error, "Element 'Bogus'"), 20u) << imported.error.substr(0, 600);
-  EXPECT_TRUE(holds(imported.error, "(出错的记录：#1907 (Number:1907))")) << imported.error.substr(0, 600);
-  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "1980");
+  EXPECT_LT(imported.error.find("#1807 (Number:1807)"), imported.error.find("#1907 (Number:1907)")) << imported.error.substr(0, 600);
+  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemClassID = 2 AND FItemID > 0"), "0");
 }
 
-TEST_F(ImportOutcomes, AKeyTheSchemaRefusesFailsAloneAndTheOthersAreDone) {
+TEST_F(ImportOutcomes, AKeysPageTheSchemaRefusesDeletesNothing) {
   const std::string target = newAccountSet("target.db");
   addDepartment(target, 10, "01", "销售部");
   exec(target, "UPDATE t_Item SET UUID = 'D-1' WHERE FItemID = 10");
@@ -240,8 +314,61 @@ TEST_F(ImportOutcomes, AKeyTheSchemaRefusesFailsAloneAndTheOthersAreDone) {
   const std::string error = CStr(args[3]);
   EXPECT_TRUE(holds(error, "line 2: Element 'Bogus'")) << error;
   EXPECT_TRUE(holds(error, "(出错的记录：#1)")) << error;
-  EXPECT_EQ(errorCount(), 1);
-  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemID = 10"), "0");
+  EXPECT_EQ(errorCount(), 2);
+  EXPECT_EQ(shown(counts()), "0/2");
+  EXPECT_EQ(rows(target, "SELECT count(*) FROM t_Item WHERE FItemID = 10"), "1");
+}
+
+TEST_F(ImportOutcomes, EachRecordThatFailsInAPageNamesItsPlaceInThePageInItsOrder) {
+  // Records that pass the page's checks and fail at their import, some without number or name: each line
+  // names the record's place in the page, and the lines follow the page.
+  const std::string target = newAccountSet("target.db");
+  exec(target, "INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName, UUID) VALUES (101, 2, '91', 'a', 'D-1'), "
+               "(102, 2, '92', 'b', 'D-2')");
+  auto inPageOrder = [](const std::string& error, const std::vector<std::string>& places) {
+    std::size_t at = 0;
+    for (const std::string& place : places) {
+      at = error.find("(出错的记录：" + place + ")", at);
+      if (at == std::string::npos) return false;
+    }
+    return true;
+  };
+  Imported departments =
+      facadeImport(lDepartment, document({keys("01", "甲"), element("Level", "1"), keys("03", "丙"), element("Level", "1")}),
+                   props(target));
+  EXPECT_TRUE(inPageOrder(departments.error, {"#2", "#4"})) << departments.error;
+  EXPECT_EQ(shown(counts()), "2/2");
+  Imported settles = facadeImport(
+      22, "<Root VelmoraNameSpace=\"Settle\"><Settle>" + element("Name", "现金") +
+              element("Number", "S1") + "</Settle><Settle>" + element("UUID", "U-0") + "</Settle></Root>",
+      props(target));
+  EXPECT_TRUE(inPageOrder(settles.error, {"#2"})) << settles.error;
+
+  // Every key of departments fails once the departments' own table is gone.
+  exec(target, "DROP TABLE t_Department");
+  std::vector<Variant> args{props(target), lDepartment,
+                            "<Root VelmoraNameSpace=\"Delete\"><Delete><UUID>D-1</UUID></Delete><Delete><UUID>D-2</UUID>"
+                            "</Delete></Root>",
+                            std::string()};
+  EXPECT_FALSE(CBool(facade->Call("ImportXMLDataKey", args)));
+  EXPECT_TRUE(inPageOrder(CStr(args[3]), {"#1", "#2"})) << CStr(args[3]);
+
+  // Items are named by their place among all the page's items: the code's column holds ten characters.
+  std::string page = colourClass("0", 10, colourItem("N1", "C1") + colourItem("N2", std::string(11, 'C')));
+  std::string second = colourClass("0", 10, colourItem("M1", std::string(11, 'C')) + colourItem("M2", "C2"));
+  second = second.substr(second.find("<ItemClass>"));
+  second = second.substr(0, second.find("</Root>"));
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"色号", "码号"}, {"色", "码"}, {"SE", "MA"}})
+    for (std::size_t at = second.find(from); at != std::string::npos; at = second.find(from, at + to.size()))
+      second.replace(at, from.size(), to);
+  page.insert(page.rfind("</Root>"), second);
+  ObjectRef classes = CreateObject("Quillane.clsItemClass");
+  std::vector<Variant> classArgs{props(target), page, ""};
+  EXPECT_FALSE(CBool(classes->Call("Import", classArgs)));
+  EXPECT_TRUE(inPageOrder(CStr(classArgs[2]), {"#2", "#3"})) << CStr(classArgs[2]);
+  EXPECT_EQ(rows(target, "SELECT group_concat(FNumber) FROM (SELECT FNumber FROM t_Item WHERE FNumber IN ('N1', 'N2', 'M1', 'M2') "
+                         "ORDER BY FNumber)"),
+            "M2,N1");
 }
 
 TEST_F(ImportOutcomes, AStorageFaultEndsTheImportWithOneMessageAndKeepsWhatWasCommitted) {

@@ -1,6 +1,8 @@
-// A bulk export reads one account set. Another file moved over its path while the export runs stops
-// the export with one error that says so, and the older output stays as it was: a file that held the
-// first pages of one set and the rest of another would import as a whole set that never existed.
+// A bulk export that does not run to its end leaves the older output as it was, on every road. Another
+// file moved over the account set's path while the export runs stops it with one error that says so: a
+// file that held the first pages of one set and the rest of another would import as a whole set that
+// never existed. A caller's cancel from the Progress event ends it with False: the records up to the
+// cancel, closed as a document, would import as the whole type.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,20 +21,22 @@ std::string readFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The roads a bulk export takes.
+struct Road {
+  const char* name;
+  const char* call;
+  Variant what;
+};
+const Road kRoads[] = {
+    {"the stitched pages of a standalone type", "ExportPreIOToFile", Variant(std::int32_t{1})},
+    {"the class exchange (departments)", "ExportPreIOToFile", Variant(std::int32_t{6})},
+    {"custom item classes", "ExportCustIOToFile", Variant("合同")},
+};
+
 class ReplacedSetExport : public FacadeTest {};
 
 TEST_F(ReplacedSetExport, ABulkExportStopsOnEveryRoadAndLeavesTheOlderFile) {
-  struct Road {
-    const char* name;
-    const char* call;
-    Variant what;
-  };
-  const Road roads[] = {
-      {"the stitched pages of a standalone type", "ExportPreIOToFile", Variant(std::int32_t{1})},
-      {"the class exchange (departments)", "ExportPreIOToFile", Variant(std::int32_t{6})},
-      {"custom item classes", "ExportCustIOToFile", Variant("合同")},
-  };
-  for (const Road& road : roads) {
+  for (const Road& road : kRoads) {
     SCOPED_TRACE(road.name);
     TempDir dir;
     const std::string set = dir.file("set.db"), other = dir.file("other.db"), out = dir.file("out.xml");
@@ -61,7 +65,7 @@ TEST_F(ReplacedSetExport, ABulkExportStopsOnEveryRoadAndLeavesTheOlderFile) {
     }
     EXPECT_GE(records, 3);
     EXPECT_FALSE(ok);
-    EXPECT_NE(error.find("'" + set + "' was replaced by another file while this call read it"), std::string::npos)
+    EXPECT_NE(error.find("'" + set + "' was replaced by another file while this call used it"), std::string::npos)
         << error;
     EXPECT_EQ(error.find("was replaced"), error.rfind("was replaced")) << "one message: " << error;
     EXPECT_TRUE(readFile(out) == "old") << "the older output was replaced";
@@ -72,6 +76,37 @@ TEST_F(ReplacedSetExport, ABulkExportStopsOnEveryRoadAndLeavesTheOlderFile) {
     EXPECT_TRUE(std::filesystem::exists(out) && readFile(out) != "old");
     sql::Database now(set, sql::Database::Mode::OpenExisting);
     EXPECT_EQ(CStr(now.query("PRAGMA integrity_check").rows.at(0).at(0)), "ok");
+  }
+}
+
+class CancelledBulkExport : public FacadeTest {};
+
+TEST_F(CancelledBulkExport, ReturnsFalseAndLeavesTheOlderFileOnEveryRoad) {
+  TempDir dir;
+  const std::string set = dir.file("set.db"), out = dir.file("out.xml");
+  // More records than one page holds on every road (the class exchange pages 100 at a time), and
+  // pages of two records on the others.
+  accountset::CreateSample(set, 150);
+  for (const Road& road : kRoads) {
+    SCOPED_TRACE(road.name);
+    std::ofstream(out) << "old";
+    ObjectRef exporter = CreateObject("Quillane.clsExpImp");
+    exporter->Let("bProgress", true);
+    int records = 0;
+    exporter->Advise([&](std::string_view event, DispId, Arguments args) {
+      if (event == "Progress" && ++records >= 5) args[2] = Variant(true);
+    });
+    std::vector<Variant> args{props(set, "UserID=16;AcctType=GY;Language=CHS"), road.what, out, std::int32_t{2}, "",
+                              "", ""};
+    EXPECT_FALSE(CBool(exporter->Call(road.call, args)));
+    EXPECT_GE(records, 5);
+    EXPECT_NE(CStr(args[6]).find("导出过程中被用户取消！"), std::string::npos) << CStr(args[6]);
+    EXPECT_TRUE(readFile(out) == "old") << "the older file was replaced";
+    EXPECT_EQ(CLng(exporter->Get("ExportedRecords")), 0);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().find("out.xml") != std::string::npos) beside.push_back(entry.path().filename());
+    EXPECT_EQ(beside, std::vector<std::string>{"out.xml"}) << "no temporary file is left";
   }
 }
 

@@ -70,9 +70,11 @@ class HostileClassDocuments : public ItemClassTest {
       EXPECT_TRUE(before.tables[i].second == after.tables[i].second)
           << before.tables[i].first << "\n  now: " << after.tables[i].second.substr(0, 400);
   }
-  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description) {
+  // The line of a class refused on its own, at place among the classes of the page.
+  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description,
+                               int place = 1) {
     return "导入自定义核算项目记录(Number:" + number + ",Name:" + name + ",UUID:)失败!\r\n错误号:-2147221304\r\n"
-           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + "\r\n";
+           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + " (出错的记录：#" + std::to_string(place) + ")\r\n";
   }
 
   std::string target;
@@ -110,7 +112,7 @@ TEST_F(HostileClassDocuments, AreRefusedAndChangeNothingCommitted) {
       {"materials by their UUID",
        classDoc({tag("Name", "我的类") + tag("Number", "M") + tag("Type", "0") +
                  tag("UUID", "00000004-0000-4000-8000-000000000000") + desc("重量", "FWeight", "5")}),
-       "错误描述:" + systemClass + "\r\n", true},
+       "错误描述:" + systemClass + " (出错的记录：#1)\r\n", true},
       {"a property the class keeps in another column",
        classDoc({replaced(worksKeys(), "FSite", "FPlace") + item("01", "厂房", value("地点", "东区"))}),
        errorLine("W", "工程", "自定义属性地点的列是FSite，不能改为FPlace")},
@@ -127,7 +129,7 @@ TEST_F(HostileClassDocuments, AreRefusedAndChangeNothingCommitted) {
       {"a class of blanks for a name", classDoc({classKeys("N", "  ")}), errorLine("N", "  ", "自定义核算项目没有名称!")},
       {"an item with a value of a property the class does not describe",
        classDoc({worksKeys() + item("03", "车间", value("面积", "12"))}),
-       "错误描述:自定义属性没有描述:面积\r\n"},
+       "错误描述:自定义属性没有描述:面积 (出错的记录：#1)\r\n"},
       {"a new class without its type", classDoc({tag("Name", "新类") + tag("Number", "N") + desc("重量", "FWeight", "5")}),
        "Expected is one of ( ItemClassID, SQLTableName, Type )"},
   };

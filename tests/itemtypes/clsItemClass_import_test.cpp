@@ -50,9 +50,11 @@ class ItemClassImport : public ItemClassTest {
                         "(SELECT COUNT(*) FROM sysobjects WHERE name LIKE 't_Item[_]%'), "
                         "(SELECT COUNT(*) FROM syscolumns WHERE id = object_id('t_ItemDetail'))");
   }
-  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description) {
+  // The line of a class refused on its own, at place among the classes of the page.
+  static std::string errorLine(const std::string& number, const std::string& name, const std::string& description,
+                               int place = 1) {
     return "导入自定义核算项目记录(Number:" + number + ",Name:" + name + ",UUID:)失败!\r\n错误号:-2147221304\r\n"
-           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + "\r\n";
+           "错误源:Quillane.clsItemClass\r\n错误描述:" + description + " (出错的记录：#" + std::to_string(place) + ")\r\n";
   }
 
   std::string target = newAccountSet("target.db");
@@ -375,27 +377,35 @@ TEST_F(ItemClassImport, TheCountsAreOfTheWholeImportItemsAndClassesApart) {
   EXPECT_EQ(failedClasses(), 0);
 }
 
-TEST_F(ItemClassImport, AClassOrItemAPageCheckRefusesFailsAloneAndTheOthersArrive) {
+TEST_F(ItemClassImport, APageACheckRefusesIsRefusedWholeEveryClassFailingWithItsItems) {
   auto failedClasses = [this] { return dynamic_cast<const CustomClassImportTally&>(*classes).FailedClassesOfLastImport(); };
-  // The second class carries an element the schema does not know: it fails with its two items, named by
-  // its place in the page; the classes around it go in.
-  Imported result = importDoc(classDoc({worksKeys() + item("01", "厂房"),
-                                        tag("Bogus", "1") + classKeys("V", "其他") + item("01", "甲") + item("02", "乙"),
-                                        classKeys("X", "第三类") + item("01", "丙")}));
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("Element 'Bogus'"), std::string::npos) << result.error;
-  EXPECT_NE(result.error.find("(出错的记录：#2 (Number:V))"), std::string::npos) << result.error;
-  EXPECT_EQ(failedClasses(), 1);
-  EXPECT_EQ(CLng(classes->Get("ErrorCount")), 2);
-  EXPECT_EQ(rows(target, "SELECT group_concat(FNumber, ',') FROM t_ItemClass WHERE FNumber IN ('W', 'V', 'X')"), "W,X");
-  // An item past the bound fails alone, named by its place among the page's items.
-  result = importDoc(classDoc({worksKeys() + item("03", "车间") + item("04", std::string(std::size_t{1} << 20, 'B')) +
-                               item("05", "库房")}));
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error.rfind("记录的文本超过了上限，未导入:#2 (Number:04), > 1048576 bytes\r\n", 0), 0u) << result.error.substr(0, 300);
-  EXPECT_EQ(failedClasses(), 0);
-  EXPECT_EQ(CLng(classes->Get("ErrorCount")), 1);
-  EXPECT_EQ(rows(target, "SELECT group_concat(FNumber, ',') FROM t_Item_3001 WHERE FNumber > '02'"), "03,05");
+  struct Case {
+    const char* what;
+    std::string page;
+    const char* line;  // the line of the record at fault
+    std::int32_t failedClasses, failedItems;
+  };
+  const Case cases[] = {
+      // The second class carries an element the schema does not know: it is named by its place among the
+      // page's classes.
+      {"a class the schema refuses",
+       classDoc({worksKeys() + item("01", "厂房"), tag("Bogus", "1") + classKeys("V", "其他") + item("01", "甲") + item("02", "乙"),
+                 classKeys("X", "第三类") + item("01", "丙")}),
+       "(出错的记录：#2 (Number:V))", 3, 4},
+      // An item past the bound is named by its place among the page's items.
+      {"an item past the bound",
+       classDoc({worksKeys() + item("03", "车间") + item("04", std::string(std::size_t{1} << 20, 'B')) + item("05", "库房")}),
+       "记录的文本超过了上限，未导入:#2 (Number:04), > 1048576 bytes\r\n", 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Imported result = importDoc(c.page);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(c.line), std::string::npos) << result.error.substr(0, 300);
+    EXPECT_EQ(failedClasses(), c.failedClasses);
+    EXPECT_EQ(CLng(classes->Get("ErrorCount")), c.failedItems);
+    EXPECT_EQ(rows(target, "SELECT COUNT(*) FROM t_ItemClass WHERE FNumber IN ('W', 'V', 'X')"), "0");
+  }
 }
 
 TEST_F(ItemClassImport, DescriptionsOfOneClassDoNotStandInForAnothers) {

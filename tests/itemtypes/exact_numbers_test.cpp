@@ -103,6 +103,7 @@ TEST_F(ExactNumbers, AnExportRefusesAValueItsTypeCannotHoldAndSendsOneItHolds) {
     const char* element;
     const char* sqlite;    // the value as SQLite text of another program writes it
     const char* exported;  // nullptr: refused
+    const char* shown = nullptr;  // the stored value as the refusal names it, where that is worth a look
   };
   const Foreign cases[] = {
       {"FLastTradeAmount", "LastTradeAmount", "922337203685477.5808 * 10", nullptr},
@@ -111,6 +112,13 @@ TEST_F(ExactNumbers, AnExportRefusesAValueItsTypeCannotHoldAndSendsOneItHolds) {
       {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1000000000000001", nullptr},
       {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1 + 0.2", nullptr},
       {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1.00000000005' AS BLOB)", nullptr},
+      // Past the 38 decimals any scale can reach: rounding them to 38 first would read 0, and 0 fits.
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "1e-39", nullptr, "'1e-39'"},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "-1e-300", nullptr, "'-1e-300'"},
+      {"FLastTradeAmount", "LastTradeAmount", "4.9e-324", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1E-45' AS BLOB)", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1.0000000000000000000000000000000000000001' AS BLOB)", nullptr},
+      {"FMinForeReceiveRate", "MinForeReceiveRate", "CAST('1.0000000000000000000000000000000000000000' AS BLOB)", "1"},
       {"FLastTradeAmount", "LastTradeAmount", "1.5", "1.5"},
       {"FLastTradeAmount", "LastTradeAmount", "CAST('-0.0001' AS BLOB)", "-0.0001"},
       {"FMinForeReceiveRate", "MinForeReceiveRate", "0.1", "0.1"},
@@ -129,6 +137,9 @@ TEST_F(ExactNumbers, AnExportRefusesAValueItsTypeCannotHoldAndSendsOneItHolds) {
       EXPECT_NE(page.error.find(std::string("column ") + c.column + " of the row where FItemID = " + itemID),
                 std::string::npos)
           << c.sqlite << ": " << page.error;
+      if (c.shown) {
+        EXPECT_NE(page.error.find(c.shown), std::string::npos) << page.error;
+      }
       continue;
     }
     ASSERT_TRUE(page.ok) << c.sqlite << ": " << page.error;

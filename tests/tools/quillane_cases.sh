@@ -20,9 +20,12 @@ page() {
 }
 { printf '\xff\xfe'; page UTF-16 "研发部" E1 | iconv -f UTF-8 -t UTF-16LE; } > utf16.xml
 page GB2312 "销售部" E2 | iconv -f UTF-8 -t GB2312 > gb2312.xml
+# UTF-16 without a byte-order mark: the declaration's "<?" tells the order.
+page UTF-16 "质量部" E4 | iconv -f UTF-8 -t UTF-16LE > utf16le.xml
+page UTF-16 "采购部" E5 | iconv -f UTF-8 -t UTF-16BE > utf16be.xml
 page ISO-8859-1 "Café" E3 | iconv -f UTF-8 -t ISO-8859-1 > latin1.xml
 write_mixed_page
-for db in b c d g h; do "$q" init $db.db >/dev/null; done
+for db in b c d g h u; do "$q" init $db.db >/dev/null; done
 # A page whose second record's name passes the bound of a record.
 { page UTF-8 "甲" H1 | sed 's:</Root>::'; page UTF-8 "$(head -c 1100000 /dev/zero | tr '\0' B)" H2 | sed '1d; s:.*<Root[^>]*>::'; } > big.xml
 # A record whose number g.db already gives another name.
@@ -35,6 +38,15 @@ cat > flag.xml <<'XML'
   <Department><Name>Support</Name><Number>91</Number><Level>1</Level><IsDetail>1</IsDetail></Department>
 </Root>
 XML
+
+# Employees whose phone (varchar(40), counted in bytes of code page 936) takes 20 and 21 Chinese
+# characters: 40 and 42 bytes.
+"$q" init ph.db --sample 1 >/dev/null
+"$q" export --db ph.db --type employee --per-count 0 --out employees.xml >/dev/null
+for chars in 20 21; do
+  sed "s:<Phone>[^<]*</Phone>:<Phone>$(printf '电%.0s' $(seq $chars))</Phone>:" employees.xml > phone$chars.xml
+done
+details=$(sqlite3 a.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0 and FDetail=1")
 
 run_cases <<CASES
 0|Made an account set: s.db~  Department: |init s.db --sample 1
@@ -56,19 +68,30 @@ run_cases <<CASES
 0|records imported: 1|import --db c.db --type department --in utf16.xml
 0|records imported: 1|import --db c.db --type department --in gb2312.xml
 0|records imported: 1|import --db c.db --type department --in latin1.xml
+0|records imported: 1|import --db c.db --type department --in utf16le.xml
+0|records imported: 1|import --db c.db --type department --in utf16be.xml
+0|records imported: 1|import --db u.db --type department --bulk utf16le.xml
+0|records imported: 1|import --db u.db --type department --bulk utf16be.xml
 2|records read: 2~records imported: 1~records failed: 1~neither a number nor a name|import --db c.db --type department --in mixed.xml
 0|records read: 2~records imported: 1~records skipped: 1~  the number belongs to an existing record whose detail flag differs: 1~records failed: 0|import --db c.db --type department --in flag.xml
 2|(the record at fault: #120, at byte ~records read: $n~records imported: $((n - 1))~records failed: 1|import --db d.db --type department --bulk broken.xml
 1|not allowed~records read: 0|import --db d.db --type department --bulk root-attribute.xml
 1|Missing option --in or --bulk|import --db b.db --type department
-2|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 1~records failed: 1|import --db h.db --type department --in big.xml
+1|the record was not imported: #2 (Number:H2), > 1048576 bytes~records read: 2~records imported: 0~records failed: 2|import --db h.db --type department --in big.xml
 2|has the following conflicts:~Marketing~records clashing with an existing number: 1~records failed: 1|import --db g.db --type department --in clash.xml
+0|records imported: 2~records failed: 0|import --db ph.db --type employee --in phone20.xml
+2|String or binary data would be truncated.~records imported: 1~records failed: 1|import --db ph.db --type employee --in phone21.xml
+0|records: $details~|export --db a.db --type department --per-count 0 --filter "FDetail = 'true'" --out detail.xml
+1|Conversion failed when converting the varchar value '2.0' to data type smallint.|export --db a.db --type department --filter "FLevel = '2.0'" --out level.xml
+1|A filter may not call this function: LEN|export --db a.db --type department --filter "LEN(FName) > 1" --out len.xml
 CASES
 
 # What the cases left behind.
 [ "$(departments b.db)" = "$(departments a.db)" ] || fail "the bulk import differs from its source"
-[ "$(sqlite3 c.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "Sales,Support,研发部,销售部,Café" ] ||
+[ "$(sqlite3 c.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "Sales,Support,研发部,销售部,Café,质量部,采购部" ] ||
   fail "pages in other encodings lost their names: $(departments c.db)"
+[ "$(sqlite3 u.db "select group_concat(FName, ',') from (select FName from t_Item where FItemClassID=2 and FItemID>0 order by FNumber)")" = "质量部,采购部" ] ||
+  fail "bulk files in UTF-16 without a byte-order mark lost their names: $(departments u.db)"
 [ "$(sqlite3 d.db "select count(*) from t_Item where FItemClassID=2 and FItemID>0")" = $((n - 1)) ] ||
   fail "the records around the broken one are not all there"
 "$q" import --db d.db --type department --bulk root-attribute.xml >/dev/null 2>out.txt

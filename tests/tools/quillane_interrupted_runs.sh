@@ -25,12 +25,15 @@ signal_while_reading() {
 }
 
 # An export: the older file stays as it was, the account set is closed, the program says it was interrupted.
+# (A signal that comes once the output stands is too late: the export is done and says so.)
 for signal in INT:130 TERM:143; do
   echo old > out.xml
   signal_while_reading "${signal%:*}" a.db export --db a.db --type material --bulk out.xml
   status=$?
   [ "$status" = "${signal#*:}" ] || fail "an export interrupted by SIG${signal%:*} exited $status: $(cat out.txt)"
   grep -qF "interrupted by SIG${signal%:*}" out.txt || fail "an interrupted export did not say so: $(cat out.txt)"
+  # The interrupt is all that is said: the cancel it asked for, or a file it no longer keeps, is no failure.
+  [ "$(grep -c . out.txt)" = 1 ] || fail "an interrupted export said more than that: $(cat out.txt)"
   [ "$(cat out.xml)" = old ] || fail "an interrupted export replaced the older file"
   [ -z "$(beside a.db out.xml)" ] || fail "an interrupted export left $(beside a.db out.xml)"
 done

@@ -73,10 +73,10 @@ grep -qF "只有商业账套才支持商品辅助属性的导入导出!" out.txt
 "$q" export --db s.db --type department --bulk /dev/stdout 2>out.txt | cat > piped.xml
 cmp -s piped.xml b.xml || fail "the bulk file through /dev/stdout differs: $(cat out.txt)"
 
-# A failed record of an import: one line that names the record and the cause, in the user's language;
-# --details adds the library's whole text.
+# A failed record of an import: one line that names the record, its place in the page and the cause, in
+# the user's language; --details adds the library's whole text.
 "$q" import --db e.db --type department --in mixed.xml >out.txt 2>&1
-[ "$(message_lines out.txt)" = "Import Department record (Number:,Name:,UUID:) failed: The record has neither a number nor a name!" ] ||
+[ "$(message_lines out.txt)" = "Import Department record (Number:,Name:,UUID:) failed: The record has neither a number nor a name! (the record at fault: #2)" ] ||
   fail "a failed record's plain line: $(cat out.txt)"
 "$q" import --db e.db --type department --in mixed.xml --details >out.txt 2>&1
 grep -qF "Error source:" out.txt && grep -qF "Import 部门 record (Number:,Name:,UUID:) failed!" out.txt ||

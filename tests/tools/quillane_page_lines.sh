@@ -2,7 +2,7 @@
 # A page (--in) whose record the schema refuses, in the forms a user's file takes: one line or a record a
 # line, with an XML declaration or without, UTF-8 with or without a byte-order mark, UTF-16 after one.
 # The line printed is the line of the file the user has, the record is named by its place in the page
-# and its number, and the other records arrive.
+# and its number, and the page is refused whole: nothing of it is written.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cases.sh" "$1"
 
@@ -27,11 +27,13 @@ while IFS='|' read -r name declaration separator encoding line; do
   "$q" init "$name.db" >/dev/null
   "$q" import --db "$name.db" --type department --in "$name.xml" >"$name.txt" 2>&1
   status=$?
-  [ "$status" = 2 ] || fail "$name: exited $status, not 2: $(cat "$name.txt")"
+  [ "$status" = 1 ] || fail "$name: exited $status, not 1: $(cat "$name.txt")"
   grep -qF "line $line: Element 'Bogus'" "$name.txt" || fail "$name: the error is not said on line $line: $(cat "$name.txt")"
   grep -qF "(the record at fault: #3 (Number:N3))" "$name.txt" || fail "$name: the record is not named: $(cat "$name.txt")"
-  grep -qx "records imported: 2" "$name.txt" && grep -qx "records failed: 1" "$name.txt" ||
-    fail "$name: not 2 imported and 1 failed: $(cat "$name.txt")"
+  grep -qx "records read: 3" "$name.txt" && grep -qx "records imported: 0" "$name.txt" &&
+    grep -qx "records failed: 3" "$name.txt" || fail "$name: not 3 read and 3 failed: $(cat "$name.txt")"
+  [ "$(sqlite3 "$name.db" "select count(*) from t_Item where FItemClassID=2 and FNumber like 'N%'")" = 0 ] ||
+    fail "$name: records of a refused page were written"
 done <<CASES
 one-line|||utf8|1
 one-line-declared|$decl||utf8|1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the examples of the README's section on the program, as a user would paste them, then checks
-# what they did: the bulk copy, the page chain A -> B -> C and the aux-prop pages arrive whole, and a
-# failing record exits 2.
+# what they did: the bulk copy, the page chain A -> B -> C and the aux-prop pages arrive whole, the
+# loop stops at a failure, and a failing record exits 2.
 set -euo pipefail
 q="$1"
 readme="$2"
@@ -30,6 +30,9 @@ highest=$(quillane export --db a.db --type department --per-count 1 2>&1 >/dev/n
 auxiliary() { sqlite3 "$1" "select c.FNumber, i.FNumber, i.FName from t_ItemClass c left join t_Item i on i.FItemClassID = c.FItemClassID where c.FType in (3, 4) order by 1, 2"; }
 [ -n "$(auxiliary shop.db)" ] || fail "the commercial sample has no auxiliary properties"
 [ "$(auxiliary shop2.db)" = "$(auxiliary shop.db)" ] || fail "the aux-prop pages did not arrive whole in shop2.db"
+# The loop stops at a failed export, and its source's next run starts where it did.
+grep -q '^copy stopped, exit status 1$' output.txt || fail "the loop did not stop at a failed export"
+[ ! -e missing.db.since ] || fail "a stopped loop kept a stamp"
 grep -q '^exit status 2$' output.txt || fail "the failing record did not exit 2"
 [ "$(sqlite3 e.db "select FName from t_Item where FItemClassID=2 and FItemID>0")" = Sales ] ||
   fail "the record beside the failing one is not there"

@@ -266,9 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, WholeSetRoad,
 
 // A caller's cancel ends the bulk file of every type the same way, whichever road the type takes (the
 // class exchange for the item table, stitched pages for accounts and the standalone types, the file of
-// custom item classes): False, a text that says the caller cancelled, and the records up to the cancel
-// in a well-formed file (no file for the auxiliary properties of goods, whose one page is whole or
-// nothing).
+// custom item classes): False, a text that says the caller cancelled, and no file: the records up to the
+// cancel, closed as a document, would import as the whole type.
 class WholeSetCancel : public WholeSet, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(WholeSetCancel, EndsTheBulkFileOfEveryTypeAndSaysSo) {
@@ -294,8 +293,7 @@ TEST_P(WholeSetCancel, EndsTheBulkFileOfEveryTypeAndSaysSo) {
     seen = 0;
     EXPECT_FALSE(ExportToFile(facade, propsOf(source), type.lIO, cut, kPerPage, error)) << type.name;
     EXPECT_NE(error.find("导出过程中被用户取消！"), std::string::npos) << type.name << ": " << error;
-    // The auxiliary properties of goods travel as one whole page or not at all.
-    EXPECT_EQ(RecordsInFile(cut), type.lIO == 20 ? -1 : kCancelAt) << type.name;
+    EXPECT_EQ(RecordsInFile(cut), -1) << type.name;
   }
 }
 

@@ -50,6 +50,8 @@ int Export(const CommandLine& line, bool keys) {
     } else {
       CallOrFail(facade, "ExportPreIOToFile", args, 6);
     }
+    // Put at its path, the file is the export's: a signal that came while it was put there was too late.
+    if (file.Replaced()) OutputStands();
     bar.Finish();
     // The records the library wrote into the file, as an import counts them: the Progress events of a
     // call may count more (the auxiliary properties of goods raise one more for their classes), and a

@@ -8,6 +8,7 @@
 #include "exchange/mdlLanguage.h"
 #include "exchange/modFunction_connection.h"
 #include "platform/xml/output_file.h"
+#include "tools/quillane/interrupt.h"
 
 namespace quillane::cli {
 
@@ -16,12 +17,14 @@ void WriteOut(const CommandLine& line, const std::string& text) {
   if (!out || *out == kStandardStream) {
     std::cout << text << '\n';
     if (!std::cout.flush()) throw std::runtime_error(mdlLanguage::LoadLangString("无法写入标准输出"));
+    OutputStands();
     return;
   }
   modFunction::RefuseAccountSetAsOutput(*out);
   OutputFile file(*out);
   file.Write(text);
   file.Keep();
+  OutputStands();
 }
 
 FileChange::FileChange(const std::string& path) : path_(path) {

@@ -70,8 +70,9 @@ int Import(const CommandLine& line) {
   PrintImportSummary(read, counts);
   if (failedClasses > 0) std::cerr << "item class records failed: " << failedClasses << '\n';
   if (tally.clashes > 0) std::cerr << "records clashing with an existing number: " << tally.clashes << '\n';
-  // The storage failed, or the file broke off, not the records: the import did not run to its end.
-  if (!counts.stoppedBy.empty() || counts.brokenOff || failedClasses > 0) return 1;
+  // The storage failed, the file broke off or the page was refused whole, not the records one by one:
+  // the import did not run to its end.
+  if (!counts.stoppedBy.empty() || counts.brokenOff || counts.refused || failedClasses > 0) return 1;
   if (failed > 0) return 2;
   return ok ? 0 : 1;
 }

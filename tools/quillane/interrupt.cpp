@@ -13,6 +13,7 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t interruption = 0;
+bool outputStands = false;
 
 void Install(void (*handler)(int)) {
   struct sigaction action {};
@@ -46,14 +47,20 @@ void EndAtOnceOnInterrupt() { Install(RemoveUnkeptAndDie); }
 
 void StopCallOnInterrupt() { Install(AskToStop); }
 
-int Interruption() { return interruption; }
+void OutputStands() {
+  outputStands = true;
+  Install(SIG_IGN);
+}
+
+int Interruption() { return outputStands ? 0 : interruption; }
 
 int EndOfInterruptedRun(int status) {
-  if (interruption == 0) return status;
-  const char* name = interruption == SIGINT ? "SIGINT" : interruption == SIGTERM ? "SIGTERM" : "SIGHUP";
+  const int signalNumber = Interruption();
+  if (signalNumber == 0) return status;
+  const char* name = signalNumber == SIGINT ? "SIGINT" : signalNumber == SIGTERM ? "SIGTERM" : "SIGHUP";
   EndProgressLine();
   std::cerr << "quillane: " << mdlLanguage::LoadLangString("被信号中断：") << name << '\n';
-  return 128 + interruption;
+  return 128 + signalNumber;
 }
 
 void StopAnswer(Arguments args) {

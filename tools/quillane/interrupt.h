@@ -14,15 +14,21 @@ void EndAtOnceOnInterrupt();
 // put in place of the old one. A second signal ends the program at once.
 void StopCallOnInterrupt();
 
-// The signal that asked to stop, 0 while none did.
+// The run's output is in place (a page written, a bulk file put at its path): the write won, and a
+// signal from now on, or one that came while the output was put in place, no longer stops the run,
+// which says what it did and ends as it would have. What the program says matches what is on disk.
+void OutputStands();
+
+// The signal that asked to stop, 0 while none did or once the output stands.
 int Interruption();
 
 // Answers a Progress or SAXProgress event of a call: its bCancel (args[2]) set when a signal asked to
 // stop.
 void StopAnswer(Arguments args);
 
-// The exit status of a run that ended with status: when a signal asked it to stop, says so on standard
-// error and gives 128 + the signal's number, as a shell reports a program the signal ended.
+// The exit status of a run that ended with status: when a signal asked it to stop (and its output does
+// not stand), says so on standard error and gives 128 + the signal's number, as a shell reports a
+// program the signal ended.
 int EndOfInterruptedRun(int status);
 
 }  // namespace quillane::cli

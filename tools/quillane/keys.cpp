@@ -5,6 +5,7 @@
 
 #include "exchange/clsDataKey.h"
 #include "exchange/mdlLanguage.h"
+#include "platform/automation/error_text.h"
 #include "platform/xml/DOMDocument.h"
 #include "tools/quillane/commands.h"
 #include "tools/quillane/data_types.h"
@@ -18,23 +19,23 @@ namespace {
 
 using mdlLanguage::LoadLangString;
 
-// The number of keys in the page; refuses a key whose Remark names another data type, which would
-// delete nothing here and still succeed.
-std::int32_t KeysOfType(const std::string& page, std::int32_t lIO, const std::string& path) {
+// Refuses a key whose Remark names another data type, which would delete nothing here and still
+// succeed. The line quotes a caption of any length as an error quotes a value.
+void RefuseKeysOfAnotherType(const std::string& page, std::int32_t lIO, const std::string& path) {
+  const std::string expected = DataKeyCaption(lIO);
+  if (expected.empty()) return;
   DOMDocument document;
   document.loadXML(page);
   auto keys = document.documentElement()->selectNodes("/Root/Delete");
-  const std::string expected = DataKeyCaption(lIO);
-  if (expected.empty()) return keys->length();
   for (std::int32_t i = 0; i < keys->length(); ++i) {
     auto remark = keys->item(i)->selectNodes("Remark");
     if (remark->length() == 0) continue;
     const std::string caption = remark->item(0)->text();
     if (caption != expected)
-      throw std::runtime_error(path + ": " + LoadLangString("删除关键字属于另一个数据类型：") + LoadLangString(caption) +
-                               " (" + LoadLangString("应为：") + LoadLangString(expected) + ")");
+      throw std::runtime_error(path + ": " + LoadLangString("删除关键字属于另一个数据类型：") +
+                               ShownInError(LoadLangString(caption)) + " (" + LoadLangString("应为：") +
+                               LoadLangString(expected) + ")");
   }
-  return keys->length();
 }
 
 }  // namespace
@@ -45,7 +46,9 @@ int ImportKeys(const CommandLine& line) {
   auto in = line.value("in");
   if (!in) throw std::runtime_error(LoadLangString("缺少选项 --in"));
   const std::string page = ReadPage(*in);
-  const std::int32_t keys = KeysOfType(page, lIO, *in);
+  RefuseKeysOfAnotherType(page, lIO, *in);
+  // Every record of the page is a key read, whatever the library made of it.
+  const std::int32_t keys = PageRecords(page);
   std::vector<Variant> args{props, lIO, page, std::string()};
   ObjectRef facade = MakeFacade(line);
   const bool ok = CBool(facade->Call("ImportXMLDataKey", args));
@@ -62,7 +65,7 @@ int ImportKeys(const CommandLine& line) {
               << "\nkeys failed: " << counts.failed << '\n';
   if (!counts.stoppedBy.empty()) std::cerr << "import stopped by a storage fault: " << counts.stoppedBy << '\n';
   if (ok) return 0;
-  return counts.failed > 0 && counts.stoppedBy.empty() ? 2 : 1;
+  return counts.failed > 0 && counts.stoppedBy.empty() && !counts.refused ? 2 : 1;
 }
 
 }  // namespace quillane::cli

@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
   try {
     status = quillane::cli::Run(argc, argv);
   } catch (const quillane::AutomationError& e) {
-    quillane::cli::Report(e.description);
+    // A call a signal stopped fails as it was asked to (a file it may no longer keep, a cancel): the
+    // interrupt is what is said of it.
+    if (!quillane::cli::Interruption()) quillane::cli::Report(e.description);
   } catch (const std::exception& e) {
-    quillane::cli::Report(e.what());
+    if (!quillane::cli::Interruption()) quillane::cli::Report(e.what());
   }
   return quillane::cli::EndOfInterruptedRun(status);
 }

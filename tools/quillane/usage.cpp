@@ -35,7 +35,8 @@ constexpr CommandText kCommands[] = {
      "  on pages and bulk files alike; a name given twice is exported once, an empty one is refused.\n"},
     {"import",
      "  import --db FILE --type T --in FILE|- [--system-type N] [--check-uuid] [--add-new-only] [--interactive]\n"
-     "                                one page\n"
+     "                                one page: refused whole (exit 1), nothing of it written, when it is\n"
+     "                                of another type or its schema or the bound refuses a record of it\n"
      "  import --db FILE --type T --bulk FILE [--check-uuid] [--add-new-only] [--interactive]\n"
      "                                a bulk file (its records get the system type 1)\n"
      "  import --db FILE --type custom (--in FILE | --bulk FILE)\n"

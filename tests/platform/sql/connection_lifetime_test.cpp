@@ -205,7 +205,7 @@ TEST(ConnectionLifetime, ASessionRefusesAFilePutInPlaceOfTheOldOne) {
     sql::ReadSession session;
     EXPECT_EQ(readOnlyCall(db.connection(), name), "Bolt");
     std::filesystem::rename(other.path(), db.path());
-    const std::string refusal = "The database file '" + db.path() + "' was replaced by another file while this call read it";
+    const std::string refusal = "The database file '" + db.path() + "' was replaced by another file while this call used it";
     EXPECT_TRUE(ErrorOf([&] { readOnlyCall(db.connection(), name); }).description.starts_with(refusal));
     EXPECT_TRUE(ErrorOf([&] { db.connection().Execute(name); }).description.starts_with(refusal));
     EXPECT_TRUE(session.FoundReplaced());
@@ -292,9 +292,10 @@ TEST(ConnectionLifetime, AWriteSessionWritesThroughTheConnectionOfThePropsCheckA
   }
 }
 
-// What stands at the path between the props check and the import's first write is what the import
+// A file written over in place between the props check and the import's first write is what the import
 // writes to, as it would be had the two opened the file each on their own; the file kept is left intact.
-TEST(ConnectionLifetime, AWriteSessionOpensAnewAFileReplacedOrChangedAfterThePropsCheck) {
+// Another file moved over the path is refused: the call writes one account set, not the next one there.
+TEST(ConnectionLifetime, AWriteSessionRefusesAFileMovedOverAndOpensAnewOneChangedInPlace) {
   enum class Change { MovedOver, CopiedOver, SchemaChangedByAnotherProgram };
   const Change changes[] = {Change::MovedOver, Change::CopiedOver, Change::SchemaChangedByAnotherProgram};
   for (Change change : changes) {
@@ -319,6 +320,14 @@ TEST(ConnectionLifetime, AWriteSessionOpensAnewAFileReplacedOrChangedAfterThePro
                 "DROP TABLE t_ICItem; CREATE TABLE t_ICItem (FNumber VARCHAR(80), FParentID INT, FItemID INT);"
                 "INSERT INTO t_ICItem VALUES ('z', 0, 1);");
           break;
+      }
+      if (change == Change::MovedOver) {
+        const std::string refusal = "The database file '" + db.path() + "' was replaced by another file while this call used it";
+        EXPECT_TRUE(ErrorOf([&] { c.BeginTrans(); }).description.starts_with(refusal));
+        EXPECT_TRUE(ErrorOf([] { sql::WriteSession::RefuseReplaced(); }).description.starts_with(refusal));
+        c.CloseConn();
+        EXPECT_EQ(integrity(db.path()), "ok");
+        continue;
       }
       c.BeginTrans();
       c.Execute("UPDATE t_ICItem SET FNumber = 'w' WHERE FItemID = 1");

@@ -99,7 +99,17 @@ const ValueCase kValueCases[] = {
     {"date", "5", CONVERSION "Operand type clash: int is incompatible with date"},
     {"varchar(5)", "'abcde'", "'abcde'"},
     {"varchar(5)", "'abcdef'", OVERFLOW "String or binary data would be truncated."},
-    {"varchar(5)", "N'中文中文中'", "'中文中文中'"},
+    // A varchar counts the bytes of code page 936: a Chinese character takes two, the euro sign one, and
+    // a character the code page lacks one (SQL Server stores "?"); an nvarchar counts characters.
+    {"varchar(4)", "N'中文'", "'中文'"},
+    {"varchar(3)", "N'中文'", OVERFLOW "String or binary data would be truncated."},
+    {"varchar(5)", "N'中文中文中'", OVERFLOW "String or binary data would be truncated."},
+    {"varchar(3)", "N'a中'", "'a中'"},
+    {"varchar(2)", "N'€a'", "'€a'"},
+    {"varchar(2)", "N'😀a'", "'😀a'"},
+    {"varchar(1)", "N'😀a'", OVERFLOW "String or binary data would be truncated."},
+    {"nvarchar(5)", "N'中文中文中'", "'中文中文中'"},
+    {"nchar(2)", "N'中文中'", OVERFLOW "String or binary data would be truncated."},
     {"varchar(5)", "12345", "'12345'"},
     {"varchar(5)", "123456", OVERFLOW "String or binary data would be truncated."},
     {"varchar(5)", "1.5", "'1.5'"},

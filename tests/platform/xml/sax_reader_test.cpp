@@ -142,14 +142,26 @@ TEST_F(SAXReaderTest, AnEntityFromAnotherFileIsNeverRead) {
   for (const std::string& call : calls) EXPECT_EQ(call.find("secret"), std::string::npos) << call;
 }
 
-// Bytes that the declared encoding cannot convert end the parse as a fatal error, and nothing is
-// written to the process's stderr on the way.
+// Bytes that the declared encoding cannot convert end the parse as one fatal error, wherever the reader
+// meets them (in the last piece it hands the parser, or before), and nothing is written to the
+// process's stderr on the way.
 TEST_F(SAXReaderTest, ABadlyEncodedFileIsReportedToTheErrorHandlerAlone) {
-  ::testing::internal::CaptureStderr();
-  std::vector<std::string> calls = parse(std::string("\xFF\xFE<\0R\0>\0a\0\0\xD8" "b\0<\0/\0R\0>\0", 18));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-  ASSERT_FALSE(calls.empty());
-  EXPECT_NE(calls.back().find("fatalError"), std::string::npos) << calls.back();
+  const std::string utf7 = "<?xml version=\"1.0\" encoding=\"UTF-7\"?><Root>\xE9</Root>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTF-16, a surrogate without its pair", std::string("\xFF\xFE<\0R\0>\0a\0\0\xD8" "b\0<\0/\0R\0>\0", 18)},
+      {"UTF-7, a byte it has not", utf7},
+      {"UTF-7, a byte it has not, then more than one piece", utf7 + std::string(200000, ' ')},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    recorder->calls.clear();
+    ::testing::internal::CaptureStderr();
+    std::vector<std::string> calls = parse(bytes);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_NE(calls.back().find("fatalError"), std::string::npos) << calls.back();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& s) { return s.find("fatalError") == 0; }), 1);
+  }
 }
 
 TEST_F(SAXReaderTest, WithoutAnErrorHandlerABrokenFileRaisesTheParsersMessage) {
@@ -280,6 +292,16 @@ class Resuming : public ISAXContentHandler, public ISAXErrorHandler {
   std::string text_;
 };
 
+// The file at path read with a Resuming handler.
+std::shared_ptr<Resuming> readResuming(const std::string& path) {
+  auto handler = std::make_shared<Resuming>();
+  SAXXMLReader reader;
+  reader.putContentHandler(handler);
+  reader.putErrorHandler(handler);
+  reader.parseURL(path);
+  return handler;
+}
+
 std::string records(int first, int last) {
   std::string text;
   for (int i = first; i <= last; ++i) text += "<X>r" + std::to_string(i) + "</X>\n";
@@ -318,11 +340,7 @@ TEST(SAXReaderResumeTest, AMalformedRecordIsPassedOverAndTheFileReadOnFromTheNex
     const std::string before = encode(records(1, c.before)), after = encode("<X>&e;</X>\n" + records(c.before + 2, 6000));
     const std::string bad = c.utf16 && c.bad.find('\0') == std::string::npos ? encode(c.bad) : c.bad;
     const std::string file = (c.utf16 ? "\xFF\xFE" : "") + head + before + bad + encode("\n") + after + encode("</Root>");
-    auto handler = std::make_shared<Resuming>();
-    SAXXMLReader reader;
-    reader.putContentHandler(handler);
-    reader.putErrorHandler(handler);
-    reader.parseURL(dir.write("doc.xml", file));
+    std::shared_ptr<Resuming> handler = readResuming(dir.write("doc.xml", file));
 
     ASSERT_EQ(handler->breaks.size(), 1u);
     const SAXBreak& fault = handler->breaks[0];
@@ -338,17 +356,46 @@ TEST(SAXReaderResumeTest, AMalformedRecordIsPassedOverAndTheFileReadOnFromTheNex
   }
 
   // Cut short: the break says that the input ended, and where.
-  auto handler = std::make_shared<Resuming>();
-  SAXXMLReader reader;
-  reader.putContentHandler(handler);
-  reader.putErrorHandler(handler);
   const std::string cut = "<Root>" + records(1, 10) + "<X>r1";
-  reader.parseURL(dir.write("cut.xml", cut));
+  std::shared_ptr<Resuming> handler = readResuming(dir.write("cut.xml", cut));
   ASSERT_EQ(handler->breaks.size(), 1u);
   EXPECT_EQ(handler->breaks[0].resumeAt, nullptr);
   EXPECT_TRUE(handler->breaks[0].inputEnded);
   EXPECT_EQ(handler->breaks[0].byte, static_cast<std::int64_t>(cut.size()));
   EXPECT_EQ(handler->texts.size(), 10u);
+}
+
+// libxml2 refuses an encoding it has no converter for (a NUL then "<" reads as UCS-4 in an unusual byte
+// order) while it is still making its parser, before the reader holds the parser: the reader must end
+// the parse there in one fault, whichever handler it reports to, for a file or a text, short or long.
+TEST_F(SAXReaderTest, AnEncodingRefusedBeforeTheParserExistsEndsTheParseInOneFault) {
+  const std::pair<const char*, std::string> inputs[] = {
+      {"00 3C 00 00", std::string("\0<\0\0", 4)},
+      {"00 00 3C 00, then a document", std::string("\0\0<\0<Root/>", 10)},
+      {"00 3C 00 00, padded past the size of a whole-file read", std::string("\0<\0\0", 4) + std::string(600000, ' ')},
+  };
+  for (const auto& [what, input] : inputs) {
+    SCOPED_TRACE(what);
+    recorder->calls.clear();
+    std::vector<std::string> calls = parse(input);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find("code 1: line 1: encoding not supported"), std::string::npos) << calls[0];
+
+    AutomationError raised = ErrorOf([&] { parse(input, false); });
+    EXPECT_NE(raised.description.find("encoding not supported"), std::string::npos) << raised.description;
+
+    std::shared_ptr<Resuming> resuming = readResuming(dir.write("doc.xml", input));
+    ASSERT_EQ(resuming->breaks.size(), 1u);
+    EXPECT_EQ(resuming->breaks[0].resumeAt, nullptr);
+    EXPECT_TRUE(resuming->texts.empty());
+
+    auto check = std::make_shared<Recorder>();
+    SAXXMLReader textReader;
+    textReader.putErrorHandler(check);
+    textReader.parseText(input);
+    ASSERT_EQ(check->calls.size(), 1u);
+    EXPECT_EQ(check->calls[0].rfind("fatalError", 0), 0u) << check->calls[0];
+  }
 }
 
 }  // namespace
