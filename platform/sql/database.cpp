@@ -20,6 +20,7 @@
 #include "platform/sql/functions.h"
 #include "platform/sql/engine_schema.h"
 #include "platform/sql/trigger_switch.h"
+#include "platform/sql/unfolded_indexes.h"
 
 namespace quillane::sql {
 namespace {
@@ -597,11 +598,13 @@ std::vector<std::string> Database::columnNames(std::string_view table) {
 }
 
 bool Database::leadsAnIndex(std::string_view table, std::string_view column) {
-  Variant names[] = {Variant(table), Variant(column)};
-  return !query("SELECT 1 FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
-                "WHERE l.partial = 0 AND i.seqno = 0 AND i.name = ?2 COLLATE NOCASE",
-                names)
-              .rows.empty();
+  // Read once for the connection: an index made or dropped later only changes whether a statement
+  // rewritten after it reads a range, not what it selects.
+  if (!leadingTextColumns_) {
+    leadingTextColumns_.emplace();
+    for (const auto& [t, c] : TextColumnsLeadingAnIndex(*this)) leadingTextColumns_->insert(LCase(t) + '.' + LCase(c));
+  }
+  return leadingTextColumns_->count(LCase(std::string(table)) + '.' + LCase(std::string(column))) > 0;
 }
 
 Rowset Database::query(std::string_view sql, std::span<const Variant> params) {

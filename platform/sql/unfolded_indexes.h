@@ -14,6 +14,9 @@ namespace quillane::sql {
 
 class Database;
 
+// The (table, column) pairs of the text columns that lead an index of their table (not a partial one).
+std::vector<std::pair<std::string, std::string>> TextColumnsLeadingAnIndex(Database& db);
+
 // The (table, column) pairs that should have such an index and do not. Reads only.
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutUnfoldedIndex(Database& db);
 
