@@ -70,9 +70,8 @@ int compareWhole(std::string_view a, std::string_view b) {
   return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
-// The text in Unicode's compatibility form with case folded, the form in which width and case forms
-// of a character meet: "０１" becomes "01", "ДОМ" "дом". Bytes that are not UTF-8 become U+FFFD.
-std::u32string compatibilityFolded(std::string_view text) {
+// The text in UTF-16, as ICU's normaliser and sort keys take it; bytes that are not UTF-8 become U+FFFD.
+std::u16string utf16Of(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   int32_t length = 0;
   u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
@@ -80,6 +79,15 @@ std::u32string compatibilityFolded(std::string_view text) {
   status = U_ZERO_ERROR;
   u_strFromUTF8WithSub(utf16.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
                        &status);
+  return utf16;
+}
+
+// The text in Unicode's compatibility form with case folded, the form in which width and case forms
+// of a character meet: "０１" becomes "01", "ДОМ" "дом". Bytes that are not UTF-8 become U+FFFD.
+std::u32string compatibilityFolded(std::string_view text) {
+  const std::u16string utf16 = utf16Of(text);
+  const auto length = static_cast<int32_t>(utf16.size());
+  UErrorCode status = U_ZERO_ERROR;
   const UNormalizer2* fold = unorm2_getNFKCCasefoldInstance(&status);
   if (U_FAILURE(status)) return {};
   std::u16string folded(utf16.size() * 3 + 16, u'\0');
@@ -159,14 +167,8 @@ int collateForEquality(void*, int lengthA, const void* a, int lengthB, const voi
 // ICU's sort key, equal exactly where the collation finds the texts equal.
 std::string equalityKey(std::string_view text) {
   if (std::optional<std::string> plain = PlainForm(text)) return *plain;
-  text = withoutTrailingBlanks(text);
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strFromUTF8WithSub(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  std::u16string utf16(static_cast<std::size_t>(length), u'\0');
-  status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(utf16.data(), length, nullptr, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr,
-                       &status);
+  const std::u16string utf16 = utf16Of(withoutTrailingBlanks(text));
+  const auto length = static_cast<int32_t>(utf16.size());
   std::string key(1, '\xFF');
   const int32_t size = ucol_getSortKey(&collator(), utf16.data(), length, nullptr, 0);
   key.resize(1 + static_cast<std::size_t>(size));
