@@ -1,9 +1,11 @@
 -- The account set: the tables of the ERP that the library reads and writes, on SQLite.
 --
 -- Columns keep the SQL Server type names of the ERP (bit, smallint, int, money, datetime, varchar,
--- timestamp...), so that values come back typed as the ERP's database gives them. Text columns compare
--- without regard to case (COLLATE NOCASE), as the ERP's collation does; trailing blanks stay
--- significant, which SQL Server would ignore. There are no foreign keys: the ERP's tables have none.
+-- timestamp...), so that values come back typed as the ERP's database gives them. Text columns are
+-- declared COLLATE NOCASE, which every SQLite program knows; the library compares them by a collation
+-- of its own that follows the ERP's (platform/sql/collation.h), and adds a partial index beside each
+-- text column that leads an index (platform/sql/unfolded_indexes.h). There are no foreign keys: the
+-- ERP's tables have none.
 -- FModifyTime columns are row versions (TIMESTAMP): the engine installs the triggers that stamp them.
 -- An identity key (an id the database hands out) is INTEGER PRIMARY KEY AUTOINCREMENT, so that, as in
 -- SQL Server, an id once used is never handed out again and a new row cannot inherit what still points

@@ -4,7 +4,7 @@
 function(quillane_component name)
   add_library(${name} OBJECT ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/include)
-  target_link_libraries(${name} PUBLIC PkgConfig::SQLITE3 PkgConfig::LIBXML2)
+  target_link_libraries(${name} PUBLIC PkgConfig::SQLITE3 PkgConfig::LIBXML2 PkgConfig::ICU)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   set_property(GLOBAL APPEND PROPERTY QUILLANE_COMPONENTS ${name})
 endfunction()

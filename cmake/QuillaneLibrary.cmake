@@ -30,13 +30,13 @@ quillane_module_location(quillane_module_program QUILLANE_DATA_FROM_MODULE="${_d
 set(_version_script ${CMAKE_SOURCE_DIR}/cmake/quillane.map)
 add_library(quillane SHARED ${_objects} $<TARGET_OBJECTS:quillane_module_shared>)
 target_include_directories(quillane PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include>)
-target_link_libraries(quillane PRIVATE PkgConfig::SQLITE3 PkgConfig::LIBXML2)
+target_link_libraries(quillane PRIVATE PkgConfig::SQLITE3 PkgConfig::LIBXML2 PkgConfig::ICU)
 target_link_options(quillane PRIVATE -Wl,--version-script=${_version_script})
 set_target_properties(quillane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
                                           LINK_DEPENDS ${_version_script})
 
 add_library(quillane_objects STATIC ${_objects} $<TARGET_OBJECTS:quillane_module_program>)
-target_link_libraries(quillane_objects PUBLIC PkgConfig::SQLITE3 PkgConfig::LIBXML2 ${CMAKE_DL_LIBS})
+target_link_libraries(quillane_objects PUBLIC PkgConfig::SQLITE3 PkgConfig::LIBXML2 PkgConfig::ICU ${CMAKE_DL_LIBS})
 add_library(quillane_internal INTERFACE)
 target_include_directories(quillane_internal INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/include)
 target_link_libraries(quillane_internal INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,quillane_objects>")

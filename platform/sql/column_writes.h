@@ -29,6 +29,8 @@ class ColumnCatalog {
   virtual std::optional<std::string> declaredType(std::string_view table, std::string_view column) = 0;
   // The names of the table's columns in order; none when there is no such table.
   virtual std::vector<std::string> columnNames(std::string_view table) = 0;
+  // Whether the column, a text column, is the first of an index of the table (not a partial one).
+  virtual bool leadsAnIndex(std::string_view table, std::string_view column) = 0;
 };
 
 // A value written into a column that is a lone parameter, where the column is of a type whose store

@@ -43,7 +43,7 @@ class BatchRunner {
         for (const BatchStatement& inner : s.body) statement(inner);
         return;
       case BatchStatement::Kind::If: {
-        Rowset answer = db_.query(RewriteCondition(s.tokens));
+        Rowset answer = db_.query(RewriteCondition(s.tokens, db_));
         bool holds = !answer.rows.empty() && answer.rows[0][0] == Variant(std::int32_t{1});
         if (holds) statement(s.body[0]);
         else if (s.body.size() > 1) statement(s.body[1]);

@@ -4,6 +4,7 @@
 
 #include "platform/automation/vbconv.h"
 #include "platform/automation/vbtext.h"
+#include "platform/sql/collation.h"
 #include "platform/sql/errors.h"
 #include "platform/sql/lexer.h"
 
@@ -22,11 +23,6 @@ struct Criteria::Node {
 namespace {
 
 using Node = Criteria::Node;
-
-int compareText(std::string_view a, std::string_view b) {
-  std::string la = LCase(a), lb = LCase(b);
-  return la < lb ? -1 : la > lb ? 1 : 0;
-}
 
 template <class T>
 int compareValues(const T& a, const T& b) {
@@ -54,7 +50,7 @@ std::optional<int> compare(const Variant& field, const Variant& literal) {
   // A bit field holds True or False: any number but 0 stands for True.
   if (field.type() == VarType::Boolean && literal.isNumeric())
     return compareValues(int{field.as<bool>()}, int{CDbl(literal) != 0});
-  if (literal.isString() && field.isString()) return compareText(field.as<std::string>(), literal.as<std::string>());
+  if (literal.isString() && field.isString()) return CompareText(field.as<std::string>(), literal.as<std::string>());
   if (field.type() == VarType::Date || literal.type() == VarType::Date) {
     auto a = dateOf(field), b = dateOf(literal);
     if (a && b) return compareValues(a->serial, b->serial);
@@ -64,7 +60,7 @@ std::optional<int> compare(const Variant& field, const Variant& literal) {
     return std::nullopt;
   }
   if (auto a = numberOf(field), b = numberOf(literal); a && b) return compareValues(*a, *b);
-  if (literal.isString()) return compareText(CStr(field), literal.as<std::string>());
+  if (literal.isString()) return CompareText(CStr(field), literal.as<std::string>());
   return std::nullopt;
 }
 

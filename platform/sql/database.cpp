@@ -22,6 +22,7 @@
 #include "platform/sql/log_tail.h"
 #include "platform/sql/engine_schema.h"
 #include "platform/sql/trigger_switch.h"
+#include "platform/sql/unfolded_indexes.h"
 
 namespace quillane::sql {
 namespace {
@@ -648,6 +649,16 @@ std::vector<std::string> Database::columnNames(std::string_view table) {
   std::vector<std::string> names;
   for (const auto& row : query("SELECT name FROM pragma_table_info(?1)", {&name, 1}).rows) names.push_back(CStr(row[0]));
   return names;
+}
+
+bool Database::leadsAnIndex(std::string_view table, std::string_view column) {
+  // Read once for the connection: an index made or dropped later only changes whether a statement
+  // rewritten after it reads a range, not what it selects.
+  if (!leadingTextColumns_) {
+    leadingTextColumns_.emplace();
+    for (const auto& [t, c] : TextColumnsLeadingAnIndex(*this)) leadingTextColumns_->insert(LCase(t) + '.' + LCase(c));
+  }
+  return leadingTextColumns_->count(LCase(std::string(table)) + '.' + LCase(std::string(column))) > 0;
 }
 
 Rowset Database::query(std::string_view sql, std::span<const Variant> params) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -182,6 +183,8 @@ class Database : public ColumnCatalog {
 
   std::optional<std::string> declaredType(std::string_view table, std::string_view column) override;
   std::vector<std::string> columnNames(std::string_view table) override;
+  // Of text columns only.
+  bool leadsAnIndex(std::string_view table, std::string_view column) override;
 
  private:
   void open(const std::string& uri, int flags);
@@ -221,6 +224,7 @@ class Database : public ColumnCatalog {
   int openedAtSchema_ = -1;
   bool catalogListsDisabled_ = false;  // what AttachCatalog last returned
   StatementCache statements_{kStatementCacheCapacity};
+  std::optional<std::set<std::string>> leadingTextColumns_;  // "table.column" in lower case (leadsAnIndex)
 };
 
 // The connection a session kept, handed over when it is one to path and still up to date

@@ -1,5 +1,6 @@
 #include "platform/sql/expression.h"
 
+#include "platform/sql/collation.h"
 #include "platform/sql/functions.h"
 
 namespace quillane::sql {
@@ -71,9 +72,9 @@ class PlusRewriter {
     out.push_back(Token{TokenKind::Symbol, ","});
     out.insert(out.end(), right.begin(), right.end());
     out.push_back(Token{TokenKind::Symbol, ")"});
-    // A joined text compares as its parts do in the account set: without regard to case.
+    // A joined text compares as its parts do in the account set: by the text collation.
     out.push_back(Token{TokenKind::Word, "COLLATE", true});
-    out.push_back(Token{TokenKind::Word, "NOCASE", true});
+    out.push_back(Token{TokenKind::Word, kTextCollation, true});
     return out;
   }
 

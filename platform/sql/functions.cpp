@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/sql/collation.h"
 #include "platform/sql/conversion_functions.h"
 #include "platform/sql/database.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
+#include "platform/sql/text_like.h"
 
 namespace quillane::sql {
 namespace {
@@ -78,14 +80,17 @@ void RegisterFunctions(Database& db) {
   // The store function takes a number literal's own text as a third argument (column_writes.h).
   for (auto [name, function, arguments] :
        {Registered{kPlusFunction, plus, 2}, Registered{kStoreFunction, StoreFunction, 2},
-        Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 1},
-        Registered{kLikeFloorFunction, LikeFloorFunction, 2}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 1},
-        Registered{kLikeCeilingFunction, LikeCeilingFunction, 2}, Registered{kAsNumberFunction, AsNumberFunction, 2},
+        Registered{kStoreFunction, StoreFunction, 3}, Registered{kLikeFloorFunction, LikeFloorFunction, 2},
+        Registered{kLikeFloorFunction, LikeFloorFunction, 3}, Registered{kLikeCeilingFunction, LikeCeilingFunction, 2},
+        Registered{kLikeCeilingFunction, LikeCeilingFunction, 3}, Registered{kTextFloorFunction, TextFloorFunction, 2},
+        Registered{kTextCeilingFunction, TextCeilingFunction, 2}, Registered{"like", TextLikeFunction, 2},
+        Registered{"like", TextLikeFunction, 3}, Registered{kAsNumberFunction, AsNumberFunction, 2},
         Registered{kDivisorFunction, DivisorFunction, 1}}) {
     int rc = sqlite3_create_function_v2(db.handle(), name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);
   }
+  if (int rc = RegisterTextCollation(db.handle()); rc != SQLITE_OK) db.raise(rc);
 }
 
 }  // namespace quillane::sql

@@ -5,6 +5,7 @@
 #include "platform/sql/expression.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/operand_types.h"
+#include "platform/sql/text_compare.h"
 
 namespace quillane::sql {
 namespace {
@@ -203,12 +204,13 @@ std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catal
   rewriteFunctions(t);
   if (!isDml(t)) return Render(t);
   ConvertMixedOperands(t, catalog);
+  CollateTexts(t, catalog);
   BoundLikes(t, catalog);
   WrapColumnWrites(t, catalog, plainWrites);
   return Render(RewritePlus(t));
 }
 
-std::string RewriteCondition(std::span<const Token> condition) {
+std::string RewriteCondition(std::span<const Token> condition, ColumnCatalog& catalog) {
   Tokens t = Lex("SELECT CASE WHEN");
   t.insert(t.end(), condition.begin(), condition.end());
   Tokens tail = Lex(" THEN 1 ELSE 0 END");
@@ -216,6 +218,8 @@ std::string RewriteCondition(std::span<const Token> condition) {
   rejectVariables(t);
   moveTopToLimit(t);
   rewriteFunctions(t);
+  CollateTexts(t, catalog);
+  BoundLikes(t, catalog);
   return Render(RewritePlus(t));
 }
 

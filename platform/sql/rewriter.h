@@ -8,6 +8,7 @@
 //   0x0102, 0x              -> X'0102', X''
 //   a + b                   -> quillane_plus(a, b)   (text joins, numbers add: expression.h)
 //   operands of two types   -> the lower in SQL Server's type precedence converted (operand_types.h)
+//   a = b, a IN (...) ...   -> compared by the text collation where text meets text (text_compare.h)
 //   c LIKE p [ESCAPE e]     -> the LIKE with the range of c's index it needs (like_bounds.h)
 //   INSERT and UPDATE          values written go through the store function (column_writes.h)
 //   CREATE TABLE / ALTER TABLE ... ADD: text columns get COLLATE NOCASE, as the account set declares them;
@@ -31,7 +32,7 @@ std::string RewriteStatement(std::span<const Token> tokens, ColumnCatalog& catal
                              std::vector<PlainWrite>* plainWrites = nullptr);
 
 // The condition of an IF as a query that returns 1 when it holds and 0 when not.
-std::string RewriteCondition(std::span<const Token> condition);
+std::string RewriteCondition(std::span<const Token> condition, ColumnCatalog& catalog);
 
 // CREATE TABLE and ALTER TABLE ... ADD, which may add row-version columns.
 struct TableChange {

@@ -84,8 +84,9 @@ TEST_F(AccountSet, DefaultsOfNewRows) {
   EXPECT_EQ(one(*c, "SELECT FNumber FROM vwItemAuxProp WHERE FItemID = 3001"), "C1");
 }
 
-// Every text column of the schema compares without regard to case, as the ERP's do.
-TEST_F(AccountSet, TextColumnsIgnoreCaseButKeepTrailingBlanks) {
+// Every text column of the schema is declared NOCASE, so that any SQLite program reads the file and its
+// indexes; the layer's comparisons ignore case and trailing blanks, as the ERP's do.
+TEST_F(AccountSet, TextColumnsIgnoreCaseAndTrailingBlanks) {
   std::string path = folder_.file("nocase.db");
   accountset::CreateSample(path, 2);
   sql::Database db(path, sql::Database::Mode::OpenExisting);
@@ -105,7 +106,7 @@ TEST_F(AccountSet, TextColumnsIgnoreCaseButKeepTrailingBlanks) {
   EXPECT_GT(textColumns, 50);
   auto c = open(path);
   EXPECT_EQ(one(*c, "SELECT FName FROM t_Currency WHERE FNumber = 'rmb'"), "人民币");
-  EXPECT_EQ(one(*c, "SELECT COUNT(*) FROM t_Currency WHERE FNumber = 'RMB '"), "0");
+  EXPECT_EQ(one(*c, "SELECT COUNT(*) FROM t_Currency WHERE FNumber = 'RMB '"), "1");
 }
 
 // Every id the database hands out is an identity key that never hands out an id again: a table whose

@@ -446,9 +446,10 @@ TEST_F(LinkCodecs, LookupsAtTheEdgesLeaveTheStatementsAsTheyRan) {
        "SELECT FItemID FROM t_Item WHERE FName='Bob''s'"},
       {"nothing found", LinkKind::Item, false, link({{"Number", Variant("zz")}, {"Name", Variant("zz")}}), 0, kAppended,
        0, "SELECT FItemID FROM t_Item WHERE FName='zz'"},
+      // The collation passes over control characters: E1 and its name find the record.
       {"a mark byte of the skeleton", LinkKind::Item, false,
        link({{"Number", Variant("E1\x02")}, {"Name", Variant("Alice")}}), 0, kAppended, 202,
-       "SELECT FItemID FROM t_Item WHERE FName='Alice'"},
+       "SELECT FItemID FROM t_Item WHERE FNumber='E1\x02' AND FName='Alice'"},
       {"a long text with quotes", LinkKind::Item, false,
        link({{"Number", Variant("E7")}, {"Name", Variant("A name longer than a short text, O'Brien's own")}}), 0,
        kAppended, 207,

@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 while IFS='|' read -r count args; do
   [ -z "$count" ] && continue
   eval "set -- $args"
-  mount -t tmpfs -o size=$(($(stat -c %s empty.db) / 1024 + 400))k tmpfs m || fail "mount"
+  mount -t tmpfs -o size=$(($(stat -c %s empty.db) / 1024 + 600))k tmpfs m || fail "mount"
   cp empty.db m/t.db
   "$q" import --db m/t.db --acct-type commercial "$@" >out.txt 2>&1
   status=$?

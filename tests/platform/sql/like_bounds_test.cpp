@@ -1,20 +1,18 @@
-// A LIKE the layer gives an index range: it finds what SQLite's own LIKE finds, whatever the pattern,
-// the escape and the column; the library's descendant statements search the number index instead of
+// A LIKE the layer gives an index range: it finds what the LIKE alone finds, whatever the pattern, the
+// escape and the column; the library's descendant statements search the number index instead of
 // scanning the table, and running them with other numbers does not compile them again.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "platform/sql/lexer.h"
-#include "platform/sql/rewriter.h"
-#include "platform/sql/statement_shape.h"
+#include "platform/sql/unfolded_indexes.h"
 #include "sql_fixture.h"
 
 namespace quillane::testing {
 namespace {
 
 // Numbers with the characters a pattern escapes, letters in both cases, the bytes around the ones a
-// range is raised at ('@' below 'A', '[' above 'Z', 'z' and '{'), and non-ASCII letters, which LIKE
-// compares exactly.
+// range is raised at ('@' below 'A', '[' above 'Z', 'z' and '{'), and non-ASCII letters, whose case
+// LIKE ignores as well.
 const char* const kNumbers[] = {
     "01",    "01.1",  "01.1.5", "01.2",  "011.1", "01/1",  "AB%C",   "AB%C.1", "ab%c.2", "ABXC.1", "a_b.1",
     "aXb.1", "Q[1].1", "q[1].2", "Q1.1", "Q\\1.1", "q\\1.2", "Z.1",   "z.2",    "[.1",    "@.1",    "`.1",
@@ -38,18 +36,14 @@ class NumberedItems {
  public:
   NumberedItems() {
     sql::Database& db = fixture.connection().database();
-    db.execScript("CREATE INDEX ix_Class_Number ON t_Item (FItemClassID, FNumber); DELETE FROM t_Item;");
+    db.execScript("CREATE INDEX ix_Class_Number ON t_Item (FItemClassID, FNumber); "
+                  "CREATE INDEX ix_Number ON t_Item (FNumber); DELETE FROM t_Item;");
     int id = 0;
     for (const char* number : kNumbers) {
       Variant values[] = {Variant(++id), Variant(std::string(number))};
       db.run("INSERT INTO t_Item (FItemID, FItemClassID, FNumber, FName) VALUES (?1, 1, ?2, 'n')", values);
     }
-  }
-  // The statement of the library's text with its literals bound, as the layer runs it.
-  std::string rewritten(const std::string& text) {
-    std::vector<sql::Token> tokens = sql::Lex(text);
-    std::optional<sql::StatementShape> shape = sql::ShapeOf(tokens);
-    return sql::RewriteStatement(sql::WithParameters(tokens, *shape), fixture.connection().database());
+    sql::InstallUnfoldedIndexes(db);
   }
   std::string rowsOf(const std::string& text) { return RenderRows(*fixture.connection().GetAnyRecordSet(text)); }
 
@@ -64,7 +58,7 @@ std::string likeOf(const std::string& subject, const Pattern& p) {
   return subject + " LIKE " + quoted(p.pattern) + (p.escape ? " ESCAPE " + quoted(p.escape) : "");
 }
 
-TEST_F(LikeBounds, FindsWhatSQLiteItselfFinds) {
+TEST_F(LikeBounds, FindsWhatTheLikeAloneFinds) {
   // Beside the number column: a qualified one, and columns that hold numbers and byte strings.
   const char* subjects[] = {"FNumber", "t.FNumber", "FItemID", "FModifyTime"};
   for (const char* subject : subjects) {
@@ -73,7 +67,7 @@ TEST_F(LikeBounds, FindsWhatSQLiteItselfFinds) {
         const std::string text = "SELECT FItemID FROM t_Item t WHERE " + std::string(negation) + likeOf(subject, p) +
                                  " AND FItemClassID = 1 ORDER BY FItemID";
         SCOPED_TRACE(text);
-        // SQLite's own LIKE: the text as it stands, which the layer does not touch.
+        // The connection's LIKE over the text as it stands, without the range the layer adds.
         std::string expected;
         for (const auto& row : fixture.connection().database().query(text).rows)
           expected += (expected.empty() ? "" : ";") + CStr(row[0]);
@@ -94,7 +88,7 @@ TEST_F(LikeBounds, TheDescendantsOfANumberAreItsRowsBelowIt) {
       {"Q\\[1].%", "Q[1].1;q[1].2"},  // not Q1.1
       {"q\\\\1.%", "Q\\1.1;q\\1.2"},
       {"z.%", "Z.1;z.2"},
-      {"é.%", "é.1"},  // letters beyond ASCII keep their case
+      {"é.%", "é.1;É.1"},  // letters beyond ASCII too are found in either case
   };
   for (const auto& c : cases)
     EXPECT_EQ(rowsOf("SELECT FNumber FROM t_Item WHERE FNumber LIKE '" + std::string(c.pattern) +
@@ -111,12 +105,11 @@ TEST_F(LikeBounds, TheLibrarysDescendantStatementsSearchTheNumberIndex) {
   };
   for (const std::string& text : statements) {
     SCOPED_TRACE(text);
-    Variant values[] = {Variant("01.%"), Variant(1)};
-    std::string plan;
-    for (const auto& row : fixture.connection().database().query("EXPLAIN QUERY PLAN " + rewritten(text), values).rows)
-      plan += CStr(row[3]) + ";";
-    EXPECT_NE(plan.find("INDEX ix_Class_Number (FItemClassID=? AND FNumber>? AND FNumber<?)"), std::string::npos)
-        << plan;
+    const std::string plan = PlanAsRun(fixture.connection().database(), text);
+    // A range of a number index; the one scan is of the partial index of texts that are
+    // not plain.
+    EXPECT_NE(plan.find("FNumber>? AND FNumber<?)"), std::string::npos) << plan;
+    EXPECT_TRUE(ScansOnlyTextsThatAreNotPlain(plan)) << plan;
   }
 }
 
@@ -140,7 +133,8 @@ TEST_F(LikeBounds, ADescendantStatementRunsAgainWithoutBeingCompiledAgain) {
   const char* names = "SELECT FName FROM t_Item ORDER BY FItemID";
   EXPECT_EQ(rowsOf(names), reference.rowsOf(names));
   EXPECT_EQ(statusOfLikes(c.database(), SQLITE_STMTSTATUS_REPREPARE), 0);
-  EXPECT_EQ(statusOfLikes(c.database(), SQLITE_STMTSTATUS_FULLSCAN_STEP), 0);
+  // No step of a scan but over the three numbers that are not plain, once for each bound of each run.
+  EXPECT_LE(statusOfLikes(c.database(), SQLITE_STMTSTATUS_FULLSCAN_STEP), 2 * 3 * static_cast<int>(std::size(kNumbers)));
 }
 
 }  // namespace

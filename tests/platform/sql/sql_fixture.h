@@ -8,7 +8,9 @@
 #include "platform/automation/vbconv.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/database.h"
+#include "platform/sql/rewriter.h"
 #include "platform/sql/rowversion.h"
+#include "platform/sql/statement_shape.h"
 #include "support/render_rows.h"
 #include "support/environment.h"
 
@@ -56,5 +58,32 @@ class SqlFixture {
   std::string path_;
   std::shared_ptr<sql::Connection> connection_;
 };
+
+// A statement of the library's text as the layer runs it: its literals turned parameters, rewritten.
+inline std::string RewrittenAsRun(sql::Database& db, const std::string& text) {
+  std::vector<sql::Token> tokens = sql::Lex(text);
+  return sql::RewriteStatement(sql::WithParameters(tokens, *sql::ShapeOf(tokens)), db);
+}
+
+// Its plan, each step's text followed by ";", with its literals bound as texts (the connection's plans
+// do not depend on the values bound).
+inline std::string PlanAsRun(sql::Database& db, const std::string& text) {
+  std::vector<sql::Token> tokens = sql::Lex(text);
+  const std::optional<sql::StatementShape> shape = sql::ShapeOf(tokens);
+  std::vector<Variant> values;
+  for (std::size_t p : shape->parameters) values.emplace_back(tokens[p].text);
+  std::string plan;
+  for (const auto& row : db.query("EXPLAIN QUERY PLAN " + RewrittenAsRun(db, text), values).rows)
+    plan += CStr(row[3]) + ";";
+  return plan;
+}
+
+// Whether every step of the plan that scans is the scan of a partial index of texts that are not plain
+// (text_compare.h): a lookup that keeps to its indexes.
+inline bool ScansOnlyTextsThatAreNotPlain(const std::string& plan) {
+  for (std::size_t at = plan.find("SCAN "); at != std::string::npos; at = plan.find("SCAN ", at + 1))
+    if (plan.compare(at, 51, "SCAN t_Item USING COVERING INDEX quillane_unfolded_") != 0) return false;
+  return true;
+}
 
 }  // namespace quillane::testing
