@@ -10,7 +10,8 @@ namespace quillane::sql {
 class Database;
 
 // True when the counter, the tables of disabled and paused triggers, the triggers of every
-// row-version column and the partial indexes are all in place. Reads only.
+// row-version column and the partial indexes were found in place at the schema as it stands (the
+// engine notes the schema version it last installed them at). Reads only.
 bool HasEngineSchema(Database& db);
 
 // Creates what is missing, inside the caller's transaction.

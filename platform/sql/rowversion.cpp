@@ -49,11 +49,6 @@ std::string RowVersionCounterSql() {
          " AS FStamp FROM quillane_rowversion;\n";
 }
 
-bool HasRowVersionCounter(Database& db) {
-  return !db.query("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = 'quillane_rowversion_stamp'")
-              .rows.empty();
-}
-
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutRowVersion(Database& db) {
   // Every connection asks this before its first write, of an account set of hundreds of tables: only a
   // table whose definition names a row-version type has its columns read, and the tables that have

@@ -18,7 +18,6 @@ class Database;
 
 // The SQLite text that creates the counter and its stamp view where they are missing.
 std::string RowVersionCounterSql();
-bool HasRowVersionCounter(Database& db);
 
 // The (table, column) pairs of row-version columns whose triggers are missing.
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutRowVersion(Database& db);

@@ -71,11 +71,6 @@ bool HasDisabledTriggerTable(Database& db) {
   return !db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {&name, 1}).rows.empty();
 }
 
-bool HasTriggerSwitchTables(Database& db) {
-  Variant names[] = {Variant(kDisabledTriggerTable), Variant(kPausedTriggerTable)};
-  return db.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name IN (?1, ?2)", names).rows.size() == 2;
-}
-
 void SetTriggerEnabled(Database& db, std::string_view table, std::string_view trigger, bool enabled) {
   Variant params[] = {Variant(trigger), Variant(table)};
   Rowset active = db.query(

@@ -27,8 +27,6 @@ inline constexpr const char* kPausedTriggerTable = "quillane_paused_trigger";
 // The SQLite text that creates the engine's tables of disabled and paused triggers where they are missing.
 std::string DisabledTriggerTableSql();
 bool HasDisabledTriggerTable(Database& db);
-// Both tables are there.
-bool HasTriggerSwitchTables(Database& db);
 
 // Disabling a disabled trigger and enabling an enabled one change nothing, as in SQL Server; a
 // trigger that the table does not have raises.

@@ -1,8 +1,10 @@
 #!/bin/bash
 # Imports onto storage that fills up under them: the call ends with exit 1, the counts printed are the
-# records the account set holds, and nothing is left beside the set (no log, no shared-memory index), on
-# the page and bulk roads of auxiliary properties and an item class. Needs root for a
-# small tmpfs; skipped otherwise.
+# records the account set holds, and what is left beside the set holds committed records alone: the
+# failed record's part of the log is cut off, and where the storage leaves no room for the checkpoint
+# (which must grow the file by the log's new pages), the log stays for the next writer to take up, and
+# taking it up on roomier storage changes nothing. On the page and bulk roads of auxiliary properties
+# and an item class. Needs root for a small tmpfs; skipped otherwise.
 set -u
 q=$(realpath "$1")
 [ "$(id -u)" = 0 ] || exit 77
@@ -25,17 +27,21 @@ fail() { echo "FAIL: $*"; exit 1; }
 while IFS='|' read -r count args; do
   [ -z "$count" ] && continue
   eval "set -- $args"
-  mount -t tmpfs -o size=$(($(stat -c %s empty.db) / 1024 + 600))k tmpfs m || fail "mount"
+  mount -t tmpfs -o size=$(($(stat -c %s empty.db) / 1024 + 400))k tmpfs m || fail "mount"
   cp empty.db m/t.db
   "$q" import --db m/t.db --acct-type commercial "$@" >out.txt 2>&1
   status=$?
-  left=$(ls m | grep -v '^t\.db$' | tr '\n' ' ')
   imported=$(sed -n 's/^records imported: //p' out.txt)
-  stored=$(sqlite3 m/t.db "$count")
+  rm -rf taken && mkdir taken && cp -a m/. taken/
   umount m
   [ "$status" = 1 ] || fail "'$args' exited $status on full storage: $(cat out.txt)"
-  [ -z "$left" ] || fail "'$args' left $left beside the account set"
+  stored=$(sqlite3 taken/t.db "$count")
   [ "$imported" = "$stored" ] || fail "'$args' printed imported $imported, the set holds $stored"
+  [ "$(sqlite3 taken/t.db 'PRAGMA wal_checkpoint(TRUNCATE); PRAGMA integrity_check;' | tail -1)" = ok ] ||
+    fail "'$args' left a set that does not check"
+  [ "$(sqlite3 taken/t.db "$count")" = "$stored" ] || fail "'$args' left a log with more than it committed"
+  left=$(ls taken | grep -v '^t\.db$' | grep -v '^t\.db-wal$' | tr '\n' ' ')
+  [ -z "$left" ] || fail "'$args' left $left beside the account set once its log was taken up"
 done <<'CASES'
 select count(*) from t_Item i join t_ItemClass c on c.FItemClassID = i.FItemClassID where c.FType in (3, 4)|--type aux-prop --in aux.xml
 select count(*) from t_Item i join t_ItemClass c on c.FItemClassID = i.FItemClassID where c.FType in (3, 4)|--type aux-prop --bulk aux.xml
