@@ -226,6 +226,13 @@ int CompareCharacters(std::string_view a, std::string_view b) {
   return compareWhole(a, b);
 }
 
+bool SameCharacters(std::string_view a, std::string_view b) {
+  if (a.size() == 1 && b.size() == 1 && isPrintableAscii(a[0]) && isPrintableAscii(b[0]))
+    return asciiLower(a[0]) == asciiLower(b[0]);
+  if (allPlain(a) && allPlain(b)) return a == b;
+  return CompareCharacters(a, b) == 0;
+}
+
 bool IsPlainCharacter(char32_t c) {
   return (c >= 0x20 && c <= 0x7E) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
 }

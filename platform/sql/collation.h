@@ -37,6 +37,9 @@ bool SameTextAs(std::string_view a, std::string_view b);
 int CompareTextForEquality(std::string_view a, std::string_view b);
 // Two characters as LIKE compares them: the same, but a blank is a character like any other.
 int CompareCharacters(std::string_view a, std::string_view b);
+// Whether CompareCharacters finds them the same, without the collator where both are plain: two plain
+// characters are the same exactly where NOCASE finds them so.
+bool SameCharacters(std::string_view a, std::string_view b);
 
 // Registers the two collations on the connection (functions.h registers the functions below and the LIKE
 // of text_like.h); an SQLite error code when that fails.

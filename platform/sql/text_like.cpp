@@ -90,11 +90,11 @@ std::vector<Element> elementsOf(std::string_view pattern, std::optional<char32_t
 bool matchesOne(const Element& e, std::string_view character) {
   switch (e.kind) {
     case Element::Kind::AnyOne: return true;
-    case Element::Kind::Literal: return CompareCharacters(e.character, character) == 0;
+    case Element::Kind::Literal: return SameCharacters(e.character, character);
     case Element::Kind::Set: {
       bool member = false;
       for (const auto& [from, to] : e.ranges) {
-        member = from == to ? CompareCharacters(from, character) == 0
+        member = from == to ? SameCharacters(from, character)
                             : CompareCharacters(from, character) <= 0 && CompareCharacters(character, to) <= 0;
         if (member) break;
       }
