@@ -88,7 +88,7 @@ bool ColumnScopes::isColumnOf(const std::string& table, const std::string& colum
   return false;
 }
 
-std::optional<std::string> ColumnScopes::declaredTypeAt(std::size_t k) {
+std::optional<std::string> ColumnScopes::tableAt(std::size_t k) {
   if (k >= t_.size() || !t_[k].isName()) return std::nullopt;
   const std::string& column = t_[k].text;
   const bool qualified = k >= 2 && t_[k - 1].isSymbol(".") && t_[k - 2].isName();
@@ -96,15 +96,20 @@ std::optional<std::string> ColumnScopes::declaredTypeAt(std::size_t k) {
   for (std::size_t s = scopeOf_[k]; s != kNone; s = scopes_[s].parent) {
     std::optional<std::string> found;
     int matches = 0;
+    // A derived table's columns are not known: a name no table of the query has may be one of them.
+    bool derived = false;
     for (const Source& source : scopes_[s].sources) {
       if (qualified) {
         if (!SameText(source.alias.empty() ? source.table : source.alias, qualifier)) continue;
-        if (!source.known) return std::nullopt;
-        return catalog_.declaredType(source.table, column);
+        if (!source.known || !catalog_.declaredType(source.table, column)) return std::nullopt;
+        return source.table;
       }
-      if (!source.known) return std::nullopt;
-      if (std::optional<std::string> declared = catalog_.declaredType(source.table, column)) {
-        found = std::move(declared);
+      if (!source.known) {
+        derived = true;
+        continue;
+      }
+      if (catalog_.declaredType(source.table, column)) {
+        found = source.table;
         ++matches;
       } else if (isColumnOf(source.table, column)) {
         return std::nullopt;  // a view's column
@@ -112,8 +117,27 @@ std::optional<std::string> ColumnScopes::declaredTypeAt(std::size_t k) {
     }
     if (matches > 1) return std::nullopt;
     if (matches == 1) return found;
+    if (derived) return std::nullopt;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> ColumnScopes::declaredTypeAt(std::size_t k) {
+  const std::optional<std::string> table = tableAt(k);
+  return table ? catalog_.declaredType(*table, t_[k].text) : std::nullopt;
+}
+
+std::optional<std::string> TableOfColumn(std::span<const Token> tokens, std::size_t name, ColumnCatalog& catalog) {
+  return ColumnScopes(tokens, catalog).tableAt(name);
+}
+
+bool HasTextAffinity(std::string_view declared) {
+  auto contains = [&](std::string_view word) {
+    for (std::size_t k = 0; k + word.size() <= declared.size(); ++k)
+      if (SameText(declared.substr(k, word.size()), word)) return true;
+    return false;
+  };
+  return !contains("INT") && (contains("CHAR") || contains("CLOB") || contains("TEXT"));
 }
 
 }  // namespace quillane::sql

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sql/column_writes.h"
@@ -22,8 +23,11 @@ class ColumnScopes {
 
   // The declared type text of the column named by the name ending at position k ("name" or "x.name",
   // the last part at k); nothing where the name is no column of a table the statement reads, is
-  // ambiguous, or may be a column of a derived table or a view, whose types the catalogue does not give.
+  // ambiguous, or may be a column of a derived table (no table of its query has it) or a view, whose
+  // types the catalogue does not give.
   std::optional<std::string> declaredTypeAt(std::size_t k);
+  // The table of the account set that column is of, on the same terms.
+  std::optional<std::string> tableAt(std::size_t k);
 
  private:
   struct Source {
@@ -44,5 +48,11 @@ class ColumnScopes {
   std::vector<Scope> scopes_;
   std::vector<std::size_t> scopeOf_;  // per token
 };
+
+// The table of the column named at position name of a statement, read once: ColumnScopes(...).tableAt.
+std::optional<std::string> TableOfColumn(std::span<const Token> tokens, std::size_t name, ColumnCatalog& catalog);
+
+// SQLite's rule for a declared type: INT first, then CHAR, CLOB or TEXT give TEXT affinity.
+bool HasTextAffinity(std::string_view declared);
 
 }  // namespace quillane::sql

@@ -479,6 +479,19 @@ void SyntaxErrorNear(const Token* near) {
                       "Incorrect syntax near " + (near ? "'" + near->text + "'" : std::string("the end of the batch")) + ".");
 }
 
+std::size_t OpeningParen(std::span<const Token> t, std::size_t k) {
+  int depth = 0;
+  for (std::size_t j = k; j-- > 0;) {
+    if (t[j].isSymbol(")")) {
+      ++depth;
+    } else if (t[j].isSymbol("(")) {
+      if (depth == 0) return j;
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
 std::size_t MatchingParen(std::span<const Token> tokens, std::size_t open) {
   int depth = 0;
   for (std::size_t k = open; k < tokens.size(); ++k) {

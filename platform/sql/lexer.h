@@ -133,6 +133,8 @@ std::string Render(std::span<const Token> tokens);
 
 // The index of the ")" that closes the "(" at open; tokens.size() when none does.
 std::size_t MatchingParen(std::span<const Token> tokens, std::size_t open);
+// The "(" that opens the parenthesis level of position k; npos at the statement's own level.
+std::size_t OpeningParen(std::span<const Token> tokens, std::size_t k);
 
 // The tokens [b, e) cut at the commas outside parentheses.
 std::vector<std::vector<Token>> SplitAtCommas(std::span<const Token> tokens, std::size_t b, std::size_t e);

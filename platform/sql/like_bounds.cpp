@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/sql/collation.h"
-#include "platform/sql/column_scope.h"
+#include "platform/sql/column_scopes.h"
 #include "platform/sql/text_compare.h"
 #include "platform/sql/text_like.h"
 
@@ -90,7 +90,7 @@ void BoundLikes(Tokens& t, ColumnCatalog& catalog) {
       end += 2;
     }
     if (!EndsTerm(t, end)) continue;
-    std::optional<std::string> table = TableOfColumn(t, columnStart, k - 1, catalog);
+    std::optional<std::string> table = TableOfColumn(t, k - 1, catalog);
     if (!table) continue;
     std::optional<std::string> declared = catalog.declaredType(*table, t[k - 1].text);
     if (!declared || !HasTextAffinity(*declared) || !catalog.leadsAnIndex(*table, t[k - 1].text)) continue;

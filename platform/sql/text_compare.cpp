@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sql/collation.h"
-#include "platform/sql/column_scope.h"
+#include "platform/sql/column_scopes.h"
 
 namespace quillane::sql {
 namespace {
@@ -96,16 +96,16 @@ class Collator {
   }
 
  private:
-  // Whether the column [start, last] is known not to hold text.
-  bool knownNotText(std::size_t start, std::size_t last) {
-    std::optional<std::string> table = TableOfColumn(t_, start, last, catalog_);
+  // Whether the column ending at last is known not to hold text.
+  bool knownNotText(std::size_t last) {
+    std::optional<std::string> table = TableOfColumn(t_, last, catalog_);
     if (!table) return false;
     std::optional<std::string> declared = catalog_.declaredType(*table, t_[last].text);
     return declared && !HasTextAffinity(*declared);
   }
 
-  std::optional<std::string> textColumnTable(std::size_t start, std::size_t last) {
-    std::optional<std::string> table = TableOfColumn(t_, start, last, catalog_);
+  std::optional<std::string> textColumnTable(std::size_t last) {
+    std::optional<std::string> table = TableOfColumn(t_, last, catalog_);
     if (!table) return std::nullopt;
     std::optional<std::string> declared = catalog_.declaredType(*table, t_[last].text);
     if (!declared || !HasTextAffinity(*declared)) return std::nullopt;
@@ -119,12 +119,12 @@ class Collator {
     const std::size_t last = at - 1;
     if (last >= 1 && t_[last - 1].is("COLLATE")) return op;  // the statement names its collation
     if (std::optional<std::size_t> start = bareColumnEndingAt(t_, last)) {
-      if (knownNotText(*start, last)) return op;
+      if (knownNotText(last)) return op;
       if (t_[op].isSymbol("=")) {
         if (std::optional<std::size_t> end = indexedEquality(*start, op)) return *end;
       }
     } else if (std::optional<std::size_t> right = bareColumnStartingAt(t_, op + 1)) {
-      if (knownNotText(op + 1, *right)) return op;
+      if (knownNotText(*right)) return op;
     }
     t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(at), {word("COLLATE"), word(collationFor(t_[op]))});
     return op + 2;
@@ -137,7 +137,7 @@ class Collator {
       return std::nullopt;
     if (!StartsTerm(t_, start) || !EndsTerm(t_, value + 1)) return std::nullopt;
     if (rangeBeforeInSameConjunction(start)) return std::nullopt;
-    std::optional<std::string> table = textColumnTable(start, op - 1);
+    std::optional<std::string> table = textColumnTable(op - 1);
     if (!table || !catalog_.leadsAnIndex(*table, t_[op - 1].text)) return std::nullopt;
     const Tokens column(t_.begin() + static_cast<std::ptrdiff_t>(start), t_.begin() + static_cast<std::ptrdiff_t>(op));
     Tokens form{symbol("(", t_[start].spaceBefore)};
@@ -187,7 +187,7 @@ class Collator {
     }
     if (when >= t_.size() || t_[when - 1].is("COLLATE") || (when >= 2 && t_[when - 2].is("COLLATE"))) return;
     if (std::optional<std::size_t> start = bareColumnEndingAt(t_, when - 1);
-        start && *start == k + 1 && knownNotText(*start, when - 1))
+        start && *start == k + 1 && knownNotText(when - 1))
       return;
     t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(when), {word("COLLATE"), word(kTextEqualityCollation)});
   }

@@ -2,7 +2,7 @@
 
 #include "platform/automation/vbconv.h"
 #include "platform/sql/collation.h"
-#include "platform/sql/column_scope.h"
+#include "platform/sql/column_scopes.h"
 #include "platform/sql/database.h"
 #include "platform/sql/lexer.h"
 
