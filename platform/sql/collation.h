@@ -13,6 +13,7 @@
 // through a partial index of their own (unfolded_indexes.h).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,10 +46,11 @@ bool SameCharacters(std::string_view a, std::string_view b);
 // of text_like.h); an SQLite error code when that fails.
 int RegisterTextCollation(sqlite3* db);
 
-// Whether a character is plain in the sense above. The GLOB pattern below matches exactly the texts
-// holding a character that is not.
+// Whether a character is plain in the sense above. A text holds a character that is not exactly when
+// it matches both GLOB patterns below; the first, a character that is not printable ASCII, is the
+// cheaper to test and rules out most texts, and the partial indexes and their lookups name both.
 bool IsPlainCharacter(char32_t c);
-inline constexpr const char* kNotPlainGlob = "*[^ -~\u3400-\u4DBF\u4E00-\u9FFF]*";
+inline constexpr std::array<const char*, 2> kNotPlainGlobs = {"*[^ -~]*", "*[^ -~\u3400-\u4DBF\u4E00-\u9FFF]*"};
 
 // The plain text the collation finds equal to the text, in NOCASE's folded form (ASCII letters in
 // lower case) and without trailing blanks; nothing when no plain text is equal to it. A text holding a

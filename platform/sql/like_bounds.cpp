@@ -19,6 +19,28 @@ using Tokens = std::vector<Token>;
 
 // ---- the bounds ----
 
+bool isPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
+
+// The plain start of a pattern that holds printable ASCII up to its first wildcard, with an escape of
+// one such character or none, as most patterns do: read byte by byte, as the general reading below
+// reads it. Nothing for any other pattern.
+std::optional<std::string> printableAsciiStart(std::string_view pattern, std::optional<char32_t> escape) {
+  if (escape && !isPrintableAscii(*escape)) return std::nullopt;
+  std::string start;
+  for (std::size_t k = 0; k < pattern.size(); ++k) {
+    char c = pattern[k];
+    if (!isPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
+    if (escape && static_cast<unsigned char>(c) == *escape && k + 1 < pattern.size()) {
+      c = pattern[++k];
+      if (!isPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
+    } else if (c == '%' || c == '_' || c == '[') {
+      break;
+    }
+    start += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return start;
+}
+
 // The pattern's literal start (text_like.h) in its plain form (collation.h), character by character:
 // every plain text the LIKE matches begins with it, in NOCASE's order. Nothing when the LIKE holds for
 // no plain text (a character of the start has no plain form) or for no text at all (a NULL pattern or
@@ -38,6 +60,7 @@ std::optional<std::string> plainStart(int argc, sqlite3_value** argv) {
     if (k != length || c < 0) return std::string();
     escape = static_cast<char32_t>(c);
   }
+  if (std::optional<std::string> ascii = printableAsciiStart(patternText, escape)) return ascii;
   const std::string start = LiteralStart(patternText, escape);
   std::string plain;
   const auto* bytes = reinterpret_cast<const uint8_t*>(start.data());

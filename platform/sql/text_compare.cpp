@@ -234,7 +234,8 @@ Tokens BoundsFromIndex(const Tokens& column, const Token& table, const Token& na
   Tokens out;
   Token bare = name;
   bare.spaceBefore = true;
-  // column COLLATE NOCASE op bound(args, (SELECT extreme(name) FROM table WHERE name GLOB '...' AND match))
+  // column COLLATE NOCASE op bound(args, (SELECT extreme(name) FROM table WHERE name GLOB '...' AND name GLOB
+  // '...' AND match))
   auto bound = [&](const char* op, const char* function, const char* extreme) {
     out.insert(out.end(), column.begin(), column.end());
     out[out.size() - column.size()].spaceBefore = true;
@@ -242,9 +243,10 @@ Tokens BoundsFromIndex(const Tokens& column, const Token& table, const Token& na
     out.insert(out.end(), args.begin(), args.end());
     out[out.size() - args.size()].spaceBefore = false;
     for (Token tok : {symbol(",", false), symbol("("), word("SELECT"), word(extreme), symbol("(", false), bare,
-                      symbol(")", false), word("FROM"), table, word("WHERE"), bare, word("GLOB"),
-                      Token{TokenKind::String, kNotPlainGlob, true}, word("AND")})
+                      symbol(")", false), word("FROM"), table, word("WHERE")})
       out.push_back(tok);
+    for (const char* glob : kNotPlainGlobs)
+      for (Token tok : {bare, word("GLOB"), Token{TokenKind::String, glob, true}, word("AND")}) out.push_back(tok);
     out.insert(out.end(), match.begin(), match.end());
     out.push_back(symbol(")", false));
     out.push_back(symbol(")", false));

@@ -17,10 +17,11 @@ class Database;
 // The (table, column) pairs of the text columns that lead an index of their table (not a partial one).
 std::vector<std::pair<std::string, std::string>> TextColumnsLeadingAnIndex(Database& db);
 
-// The (table, column) pairs that should have such an index and do not. Reads only.
+// The (table, column) pairs that should have such an index and do not, or have it in another text than
+// this engine's. Reads only.
 std::vector<std::pair<std::string, std::string>> ColumnsWithoutUnfoldedIndex(Database& db);
 
-// Creates the missing ones, inside the caller's transaction.
+// Creates the missing ones and makes those of another text anew, inside the caller's transaction.
 void InstallUnfoldedIndexes(Database& db);
 
 }  // namespace quillane::sql

@@ -98,13 +98,14 @@ TEST(TextCollation, TheGlobOfThePartialIndexesFindsTheTextsThatAreNotPlain) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
   sqlite3_stmt* glob = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?1 GLOB ?2", -1, &glob, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ?1 GLOB ?2 AND ?1 GLOB ?3", -1, &glob, nullptr), SQLITE_OK);
   const char32_t probes[] = {0x01,   0x1F,   0x20,   0x41,   0x7E,   0x7F,   0xC9,   0x33FF, 0x3400,
                              0x4DBF, 0x4DC0, 0x4DFF, 0x4E00, 0x90E8, 0x9FFF, 0xA000, 0xFF10, 0x3000};
   for (char32_t c : probes) {
     const std::string text = "a" + utf8(c) + "b";
     sqlite3_bind_text(glob, 1, text.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(glob, 2, sql::kNotPlainGlob, -1, SQLITE_STATIC);
+    sqlite3_bind_text(glob, 2, sql::kNotPlainGlobs[0], -1, SQLITE_STATIC);
+    sqlite3_bind_text(glob, 3, sql::kNotPlainGlobs[1], -1, SQLITE_STATIC);
     ASSERT_EQ(sqlite3_step(glob), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(glob, 0) == 1, !sql::IsPlainCharacter(c)) << std::hex << static_cast<unsigned>(c);
     sqlite3_reset(glob);

@@ -4,6 +4,7 @@
 // order; LIKE reads sets and ranges. The lookups by a text keep to the column's index.
 #include <gtest/gtest.h>
 
+#include "platform/sql/collation.h"
 #include "platform/sql/unfolded_indexes.h"
 #include "sql_fixture.h"
 
@@ -97,6 +98,30 @@ TEST_F(TextFilters, ColumnsThatAreNotTextKeepTheirOwnComparison) {
                 .find("COLLATE"),
             std::string::npos);
   EXPECT_EQ(idsWhere("FItemID = 105 OR FParentID = '0' AND FItemID < 102"), "101;105");
+}
+
+TEST_F(TextFilters, APartialIndexOfAnEarlierTextIsMadeAnewAtTheFirstWrite) {
+  // As an earlier version left a file: one GLOB in the index, the schema version noted in a table of
+  // its own.
+  {
+    sql::Database earlier(fixture.path(), sql::Database::Mode::OpenExisting);
+    earlier.execScript(
+        "DROP INDEX quillane_unfolded_t_Item_FNumber;"
+        "CREATE INDEX quillane_unfolded_t_Item_FNumber ON t_Item (FNumber) WHERE FNumber GLOB '*[^ -~]*';"
+        "DROP TABLE IF EXISTS quillane_engine_checked;"
+        "CREATE TABLE quillane_schema_checked (FVersion INTEGER NOT NULL);");
+    earlier.execScript("INSERT INTO quillane_schema_checked VALUES (" +
+                       std::to_string(*earlier.runKept("PRAGMA schema_version")) + ");");
+  }
+  sql::Connection later;
+  later.setConnString(fixture.connectString());
+  later.Run("UPDATE t_Item SET FName = 'Beta' WHERE FItemID = 101");
+  sql::Database check(fixture.path(), sql::Database::Mode::ReadExisting);
+  const std::string indexSql = CStr(check.query("SELECT sql FROM sqlite_schema WHERE name = "
+                                                "'quillane_unfolded_t_Item_FNumber'").rows.at(0).at(0));
+  EXPECT_NE(indexSql.find(sql::kNotPlainGlobs[1]), std::string::npos) << indexSql;
+  EXPECT_TRUE(check.query("SELECT 1 FROM sqlite_schema WHERE name = 'quillane_schema_checked'").rows.empty());
+  EXPECT_EQ(idsWhere("FNumber = '01.0002'"), "102");
 }
 
 }  // namespace
