@@ -128,15 +128,40 @@ std::optional<std::string> plainFormOf(sqlite3_value* value) {
   return PlainForm({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
 }
 
+// The bound of a value of printable ASCII that no text that is not plain widens, as nearly every
+// lookup's is: its plain form, and the "!" of a ceiling, written once into SQLite's own memory. False,
+// with nothing done, for any other value.
+bool resultPrintableAsciiBound(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* extreme, bool ceiling) {
+  if (sqlite3_value_type(extreme) != SQLITE_NULL) return false;
+  const unsigned char* text = sqlite3_value_text(value);
+  if (!text) return false;
+  const std::string_view plain =
+      withoutTrailingBlanks({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
+  if (!std::all_of(plain.begin(), plain.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); }))
+    return false;
+  const std::size_t length = plain.size() + (ceiling ? 1 : 0);
+  auto* bound = static_cast<char*>(sqlite3_malloc64(length + 1));
+  if (!bound) {
+    sqlite3_result_error_nomem(ctx);
+    return true;
+  }
+  std::transform(plain.begin(), plain.end(), bound, asciiLower);
+  if (ceiling) bound[plain.size()] = '!';
+  sqlite3_result_text64(ctx, bound, length, sqlite3_free, SQLITE_UTF8);
+  return true;
+}
+
 }  // namespace
 
 void TextFloorFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (resultPrintableAsciiBound(ctx, argv[0], argv[1], false)) return;
   ResultWidenedBound(ctx, plainFormOf(argv[0]), argv[1], false);
 }
 
 // The plain texts equal to the value are its plain form followed by blanks, and a blank sorts before
 // "!": the range ends at the plain form followed by "!".
 void TextCeilingFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (resultPrintableAsciiBound(ctx, argv[0], argv[1], true)) return;
   std::optional<std::string> plain = plainFormOf(argv[0]);
   if (plain) *plain += '!';
   ResultWidenedBound(ctx, std::move(plain), argv[1], true);
