@@ -166,8 +166,10 @@ bool runCachedShape(Database& db, const StatementCache::KnownText& known, std::s
   StatementCache::Entry* entry = db.statements().entryOf(known);
   if (!entry) return false;
   auto eachLiteral = [&](auto&& use) {
-    for (std::size_t k = 0; k < literals.size(); ++k)
-      if (known.parameterOf[k] > 0) use(known.parameterOf[k], LiteralView{literals[k].kind, literals[k].text});
+    for (std::size_t p = 0; p < known.bound.size(); ++p) {
+      const Literal& literal = literals[known.bound[p]];
+      use(p + 1, LiteralView{literal.kind, literal.text});
+    }
   };
   return runEntry(db, *entry, eachLiteral, [&](Statement& stmt) { read(stmt, entry->columns); });
 }
