@@ -1,6 +1,7 @@
 #include "platform/sql/lexer.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -406,6 +407,26 @@ bool HasExponent(std::string_view number) {
   for (char c : number)
     if (c == 'e' || c == 'E') return true;
   return false;
+}
+
+bool IntegerOfDigits(std::string_view text, std::int64_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t digits = text.size() - (negative ? 1 : 0);
+  // Eighteen digits cannot overflow: they are read in one plain loop, as every number the statement
+  // runner binds is; longer texts take from_chars's checks.
+  if (digits == 0 || digits > 18) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && stop == end;
+  }
+  std::int64_t read = 0;
+  for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
+    const unsigned digit = static_cast<unsigned char>(text[k]) - unsigned{'0'};
+    if (digit > 9) return false;
+    read = read * 10 + digit;
+  }
+  value = negative ? -read : read;
+  return true;
 }
 
 bool ExactBeyondDouble(std::string_view number) {
