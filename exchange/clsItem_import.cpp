@@ -24,6 +24,7 @@ namespace {
 
 using item_classes::Between;
 using modFunction::Quoted;
+using modFunction::SqlText;
 using mdlLanguage::LoadLangString;
 
 // The setup type "XRTV" gives some classes of the custom item road other detail rows; the props
@@ -168,10 +169,11 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
     std::vector<Variant> args{strPropsString, std::int16_t{1}, ItemClassID, m_lItemID, lParent};
     access->Call("UpdateData", args);
   }
-  Run("UPDATE t_Item SET FDetail=0 WHERE FItemID=" + std::to_string(lParent) +
-      " and FItemID<>0 AND FItemClassID = " + std::to_string(ItemClassID));
-  Run("UPDATE t_Item SET FFullNumber=FNumber  WHERE " + modFunction::DescendantsOf(number) +
-      "  AND FItemClassID = " + std::to_string(ItemClassID));
+  const std::string cls = std::to_string(ItemClassID);
+  Run(SqlText({"UPDATE t_Item SET FDetail=0 WHERE FItemID=", std::to_string(lParent), " and FItemID<>0 AND FItemClassID = ",
+               cls}));
+  Run(SqlText({"UPDATE t_Item SET FFullNumber=FNumber  WHERE ", modFunction::DescendantsOf(number),
+               "  AND FItemClassID = ", cls}));
   if (!TableName.empty()) RenumberDescendants(number, lParent);
   if (record->Exists("BarCodes")) {
     m_strSQL.clear();  // the bar codes' statements are their own: none of the engine's is to be quoted for them
@@ -218,7 +220,7 @@ void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const st
   }
   if (TableHasColumn("FNumber")) update += "FNumber=" + Quoted(strNumber) + ",";
   if (TableHasColumn("FName")) update += "FName=" + Quoted(strName) + ",";
-  m_strSQL = update;
+  m_strSQL = std::move(update);
   auto handed = record;
   RaiseEventWith("CommonImportSpecial", kCommonImportSpecial, handed, m_strSQL);
   if (!m_strSQL.ends_with("SET ")) {
@@ -255,24 +257,25 @@ bool clsItem::TableHasColumn(const char* column) {
 void clsItem::UpdateItemRow(const TrzRecord& record, const std::string& strNumber, const std::string& strName,
                             std::int32_t lParent, const std::string& isDetailText, const std::string& levelText,
                             const std::string& isDeleteText) {
-  std::string update = "UPDATE t_Item SET FNumber = " + Quoted(strNumber) + ",FFullNumber = " + Quoted(strNumber) +
-                       ",FShortNumber = " + Quoted(modFunction::AfterLastDot(strNumber)) + ",FName=" + Quoted(strName) +
-                       ",FParentID=" + std::to_string(lParent) + ",FDetail=" + isDetailText + ",FLevel=" + levelText;
-  if (!isDeleteText.empty()) update += ",FDeleted=" + isDeleteText;
-  update += ",FSystemType=" + std::to_string(lSystemType) + ",UUID = " + Quoted(modFunction::RecordText(record, "UUID")) +
-            " WHERE FItemClassID=" + std::to_string(ItemClassID) + " AND FItemID=" + std::to_string(m_lItemID);
-  Run(std::move(update));
+  const std::string quotedNumber = Quoted(strNumber);
+  Run(SqlText({"UPDATE t_Item SET FNumber = ", quotedNumber, ",FFullNumber = ", quotedNumber,
+               ",FShortNumber = ", Quoted(modFunction::AfterLastDot(strNumber)), ",FName=", Quoted(strName),
+               ",FParentID=", std::to_string(lParent), ",FDetail=", isDetailText, ",FLevel=", levelText,
+               isDeleteText.empty() ? "" : ",FDeleted=", isDeleteText, ",FSystemType=", std::to_string(lSystemType),
+               ",UUID = ", Quoted(modFunction::RecordText(record, "UUID")), " WHERE FItemClassID=",
+               std::to_string(ItemClassID), " AND FItemID=", std::to_string(m_lItemID)}));
 }
 
 // The descendants' numbers follow into the detail table, and the detail row takes its parent.
 void clsItem::RenumberDescendants(const std::string& strNumber, std::int32_t lParent) {
-  auto renumber = [&](const std::string& table) {
-    return "UPDATE " + table + " SET FNumber =i.F1  FROM (SELECT FNumber F1,FItemID FID1,FParentID FPID1 FROM t_Item WHERE " +
-           modFunction::DescendantsOf(strNumber) + " AND FItemClassID = " + std::to_string(ItemClassID) +
-           ") i WHERE FItemID=i.FID1 ";
+  auto renumber = [&](std::string_view table) {
+    return SqlText({"UPDATE ", table,
+                    " SET FNumber =i.F1  FROM (SELECT FNumber F1,FItemID FID1,FParentID FPID1 FROM t_Item WHERE ",
+                    modFunction::DescendantsOf(strNumber), " AND FItemClassID = ", std::to_string(ItemClassID),
+                    ") i WHERE FItemID=i.FID1 "});
   };
-  const std::string setParent = "UPDATE " + TableName + " SET FParentID =  " + std::to_string(lParent) +
-                                " WHERE FItemID = " + std::to_string(m_lItemID);
+  const std::string setParent = SqlText({"UPDATE ", TableName, " SET FParentID =  ", std::to_string(lParent),
+                                         " WHERE FItemID = ", std::to_string(m_lItemID)});
   const std::int32_t c = ItemClassID;
   if (c == 1 || c == 2 || c == 3 || c == 5 || c == 8 || Between(c, 2006, 2008) || c == 2014) {
     Run(renumber(TableName));

@@ -74,7 +74,7 @@ Variant FieldValueAt(const ObjectRef& rs, std::size_t position) {
 }
 
 ObjectRef GetAnyRecordSet(const ObjectRef& oConn, std::string_view strSQL) {
-  if (sql::Connection* own = ownConnection(oConn)) return own->GetAnyRecordSet(std::string(strSQL));
+  if (sql::Connection* own = ownConnection(oConn)) return own->Query(strSQL);
   std::vector<Variant> args{Variant(strSQL)};
   return oConn->Call("GetAnyRecordSet", args).object();
 }

@@ -22,6 +22,15 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+std::string SqlText(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : pieces) text += piece;
+  return text;
+}
+
 namespace {
 
 // The SQL text of a number that IsNumeric accepts. A text keeps its own digits (only the blanks
@@ -112,11 +121,13 @@ const std::string& OneCondition(const std::string& strFilter, std::string_view s
 
 std::string DescendantsOf(std::string_view strNumber) {
   std::string pattern;
+  pattern.reserve(strNumber.size() + 2);
   for (char c : strNumber) {
     if (c == '%' || c == '_' || c == '[' || c == '\\') pattern += '\\';
     pattern += c;
   }
-  return "FNumber LIKE " + Quoted(pattern + ".%") + " ESCAPE '\\'";
+  pattern += ".%";
+  return SqlText({"FNumber LIKE ", Quoted(pattern), " ESCAPE '\\'"});
 }
 
 }  // namespace quillane::modFunction

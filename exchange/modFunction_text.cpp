@@ -1,7 +1,7 @@
 #include "exchange/modFunction_text.h"
 
-#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "exchange/mdlLanguage.h"
 #include "platform/automation/errors.h"
@@ -54,12 +54,16 @@ std::string EscapeQuotes(std::string_view strText) {
 }
 
 void AppendEscapedQuotes(std::string& out, std::string_view strText) {
-  for (std::size_t at = 0; at < strText.size();) {
-    const std::size_t quote = std::min(strText.find('\'', at), strText.size());
-    out.append(strText.substr(at, quote - at));
-    if (quote < strText.size()) out += "''";
+  // Most values hold no apostrophe: they go in one piece.
+  if (strText.empty()) return;
+  const char* at = strText.data();
+  const char* const end = at + strText.size();
+  while (const auto* quote = static_cast<const char*>(std::memchr(at, '\'', static_cast<std::size_t>(end - at)))) {
+    out.append(at, static_cast<std::size_t>(quote + 1 - at));
+    out += '\'';
     at = quote + 1;
   }
+  out.append(at, static_cast<std::size_t>(end - at));
 }
 
 bool IsTimeStampText(std::string_view strText) {

@@ -113,14 +113,16 @@ StatementCache::KnownText learn(Database& db, std::span<const Token> tokens,
   std::span<const Token> statement = statements[0].tokens;
   std::optional<StatementShape> shape = ShapeOf(statement);
   if (!shape || !db.statements().find(shape->key)) return known;
-  std::size_t parameter = 0;
   for (const Token& t : tokens) {
     if (!IsLiteral(t)) continue;
     const std::size_t position = static_cast<std::size_t>(&t - statement.data());
     if (&t < statement.data() || position >= statement.size()) return {};  // a literal outside the statement
-    const bool bound = parameter < shape->parameters.size() && shape->parameters[parameter] == position;
-    known.parameterOf.push_back(bound ? ++parameter : 0);
-    known.keptText.push_back(bound ? std::string() : t.text);
+    const std::size_t parameter = known.bound.size();
+    if (parameter < shape->parameters.size() && shape->parameters[parameter] == position)
+      known.bound.push_back(known.literalCount);
+    else
+      known.kept.emplace_back(known.literalCount, t.text);
+    ++known.literalCount;
   }
   known.shapeKey = std::move(shape->key);
   known.writes = writes;
@@ -129,9 +131,9 @@ StatementCache::KnownText learn(Database& db, std::span<const Token> tokens,
 
 template <class Literal>
 bool fits(const StatementCache::KnownText& known, std::span<const Literal> literals) {
-  if (known.shapeKey.empty() || literals.size() != known.parameterOf.size()) return false;
-  for (std::size_t k = 0; k < literals.size(); ++k)
-    if (known.parameterOf[k] == 0 && literals[k].text != known.keptText[k]) return false;
+  if (known.shapeKey.empty() || literals.size() != known.literalCount) return false;
+  for (const auto& [at, text] : known.kept)
+    if (literals[at].text != text) return false;
   return true;
 }
 
@@ -168,15 +170,13 @@ std::optional<Rowset> RunBatch(Database& db, std::string_view tsql) {
   // The library sends the same statements with other values again and again: a text whose skeleton is
   // known skips the lexer, the batch parser and the shaping.
   StatementCache& cache = db.statements();
-  StatementCache::Scratch scratch = cache.takeScratch();
-  StatementCache::Seen* seen = cache.capacity() > 0 ? cache.skeletonOf(tsql, scratch) : nullptr;
+  StatementCache::ScratchLease scratch(cache);
+  StatementCache::Seen* seen = cache.capacity() > 0 ? cache.skeletonOf(tsql, *scratch) : nullptr;
   if (seen) {
     std::optional<Rowset> rows;
     const StatementCache::KnownText* known = cache.knownOf(*seen);
-    if (known && runKnown(db, *known, std::span<const LiteralView>(scratch.literals), rows, static_cast<std::size_t>(-1))) {
-      cache.giveBack(std::move(scratch));
+    if (known && runKnown(db, *known, std::span<const LiteralView>(scratch->literals), rows, static_cast<std::size_t>(-1)))
       return rows;
-    }
   }
   // What the whole road learns is kept under the skeleton, which the statements run on it may drop.
   std::string skeleton = seen ? seen->pattern.skeleton : std::string();

@@ -115,7 +115,7 @@ Database& Connection::open(Database::Mode mode) {
   return *db_;
 }
 
-std::shared_ptr<Recordset> Connection::run(const std::string& sql) {
+std::shared_ptr<Recordset> Connection::run(std::string_view sql) {
   std::optional<Rowset> rows = RunBatch(database(), sql);
   return rows ? std::make_shared<Recordset>(std::move(*rows)) : std::make_shared<Recordset>();
 }
@@ -125,6 +125,8 @@ std::shared_ptr<Recordset> Connection::GetAnyRecordSet(const std::string& strSQL
 std::shared_ptr<Recordset> Connection::Execute(const std::string& strSQL) { return run(strSQL); }
 
 void Connection::Run(std::string_view sql) { RunBatch(database(), sql); }
+
+std::shared_ptr<Recordset> Connection::Query(std::string_view sql) { return run(sql); }
 
 void Connection::HoldReads() { database().holdReads(); }
 

@@ -48,6 +48,8 @@ class Connection : public AutomationObject {
   std::shared_ptr<Recordset> Execute(const std::string& strSQL);
   // Runs a batch as Execute does, for a C++ caller that has no use for rows. Not a late-bound member.
   void Run(std::string_view sql);
+  // GetAnyRecordSet for a C++ caller, whose text need not be a string of its own. Not a late-bound member.
+  std::shared_ptr<Recordset> Query(std::string_view sql);
 
   // One transaction at a time. CommitTrans or RollbackTrans without one raises "No transaction is
   // active." and changes nothing, so a caller that resumes past the error goes on safely.
@@ -83,7 +85,7 @@ class Connection : public AutomationObject {
   Database& database();
 
  private:
-  std::shared_ptr<Recordset> run(const std::string& sql);
+  std::shared_ptr<Recordset> run(std::string_view sql);
   // The open database, opened in mode when it is not open yet.
   Database& open(Database::Mode mode);
 

@@ -1,6 +1,7 @@
 #include "platform/sql/lexer.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -107,6 +108,11 @@ Keyword keywordOf(std::string_view word) {
   return Keyword::None;
 }
 
+// The marks of a skeleton must not stand in a text given one.
+bool hasMarks(std::string_view text) {
+  return std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size());
+}
+
 [[noreturn]] void unclosed(std::string_view what, std::string_view rest) {
   throw ProviderError(OleDbError::ErrorsInCommand,
                       "Unclosed " + std::string(what) + " after the character string '" + std::string(rest) + "'.");
@@ -167,9 +173,9 @@ class Lexer {
   // The text against a skeleton of another text: the bytes before each literal compared whole, each
   // literal scanned as the lexer scans one. The lexer starts every token afresh, so equal bytes lex
   // alike; what could differ is only where a literal meets the token before it (a digit or an N after a
-  // name would run on into it): that is left to the lexer. The text holds none of the skeleton's marks
-  // (the caller looked once for the whole text). Walked by pointer: every literal of every statement
-  // the library sends again passes here.
+  // name would run on into it): that is left to the lexer. The skeleton's marks can stand only inside a
+  // string: every other byte of a text that matches is one of the skeleton's, which came from a text
+  // without them. Walked by pointer: every literal of every statement the library sends again passes here.
   bool matches(const SkeletonPattern& pattern, std::vector<LiteralView>& literals, std::string& unescaped) {
     const char* const text = s_.data();
     const char* const limit = text + s_.size();
@@ -223,7 +229,7 @@ class Lexer {
     if (close && (close + 1 == limit || close[1] != '\'')) {
       text = std::string_view(p + 1, static_cast<std::size_t>(close - p - 1));
       p = close + 1;
-      return true;
+      return !hasMarks(text);
     }
     i_ = static_cast<std::size_t>(p - s_.data());
     quoted(TokenKind::String, '\'', "quotation mark");
@@ -232,6 +238,7 @@ class Lexer {
     // string makes room for every string of the text, any later one that finds none is left to the lexer.
     if (unescaped.empty()) unescaped.reserve(s_.size());
     if (unescaped.capacity() - unescaped.size() < quoted_.size()) return false;
+    if (hasMarks(quoted_)) return false;
     const std::size_t at = unescaped.size();
     unescaped += quoted_;
     text = std::string_view(unescaped).substr(at);
@@ -376,11 +383,6 @@ class Lexer {
 
 bool runsTogether(TokenKind k) { return k != TokenKind::Symbol; }
 
-// The marks of a skeleton must not stand in a text given one.
-bool hasMarks(std::string_view text) {
-  return std::memchr(text.data(), '\x01', text.size()) || std::memchr(text.data(), '\x02', text.size());
-}
-
 std::string renderToken(const Token& t) {
   switch (t.kind) {
     case TokenKind::QuotedName:
@@ -405,6 +407,26 @@ bool HasExponent(std::string_view number) {
   for (char c : number)
     if (c == 'e' || c == 'E') return true;
   return false;
+}
+
+bool IntegerOfDigits(std::string_view text, std::int64_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::size_t digits = text.size() - (negative ? 1 : 0);
+  // Eighteen digits cannot overflow: they are read in one plain loop, as every number the statement
+  // runner binds is; longer texts take from_chars's checks.
+  if (digits == 0 || digits > 18) {
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && stop == end;
+  }
+  std::int64_t read = 0;
+  for (std::size_t k = negative ? 1 : 0; k < text.size(); ++k) {
+    const unsigned digit = static_cast<unsigned char>(text[k]) - unsigned{'0'};
+    if (digit > 9) return false;
+    read = read * 10 + digit;
+  }
+  value = negative ? -read : read;
+  return true;
 }
 
 bool ExactBeyondDouble(std::string_view number) {
@@ -458,7 +480,6 @@ SkeletonPattern PatternOf(std::string skeleton) {
 
 std::size_t MatchSkeleton(std::string_view text, std::span<const SkeletonPattern* const> patterns,
                           std::vector<LiteralView>& literals, std::string& unescaped) {
-  if (hasMarks(text)) return patterns.size();
   const std::size_t before = literals.size(), undone = unescaped.size();
   for (std::size_t k = 0; k < patterns.size(); ++k) {
     bool same = false;

@@ -62,6 +62,9 @@ bool ExactBeyondDouble(std::string_view number);
 // Whether a number literal is written with an exponent ("1e2"), which makes SQL Server read it as a float
 // where the same number written plainly ("100.0") is numeric.
 bool HasExponent(std::string_view number);
+// The value of a text of digits after an optional minus, read whole as std::from_chars reads an integer;
+// false for any other text and for one beyond 64 bits.
+bool IntegerOfDigits(std::string_view text, std::int64_t& value);
 
 inline bool OneOf(const Token& t, std::initializer_list<Keyword> keywords) {
   for (Keyword k : keywords)

@@ -1,7 +1,6 @@
 #include "platform/sql/plain_writes.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -72,9 +71,7 @@ bool isExactFit(const ColumnType& type, const LiteralView& t) {
 bool isIntegerFit(SqlType type, const LiteralView& t) {
   if (t.kind == TokenKind::String ? !isIntegerText(t.text) : t.kind != TokenKind::Number) return false;
   std::int64_t integer = 0;
-  const char* end = t.text.data() + t.text.size();
-  auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
-  if (ec != std::errc() || stop != end) return false;
+  if (!IntegerOfDigits(t.text, integer)) return false;
   if (type == SqlType::Bit) return integer == 0 || integer == 1;
   const HeldRange held = IntegerRange(type);
   return integer >= held.first && integer <= held.last;

@@ -125,11 +125,17 @@ StatementCache::Seen* StatementCache::skeletonOf(std::string_view text, Scratch&
   return seen.front().get();
 }
 
-void StatementCache::giveBack(Scratch scratch) {
-  scratch.literals.clear();
-  scratch.unescaped.clear();
-  scratch.lexed.clear();
-  scratch_ = std::move(scratch);
+StatementCache::ScratchLease::ScratchLease(StatementCache& cache)
+    : cache_(cache), scratch_(cache.scratchLent_ ? &own_ : &cache.scratch_) {
+  cache.scratchLent_ = true;
+}
+
+StatementCache::ScratchLease::~ScratchLease() {
+  if (scratch_ == &own_) return;
+  scratch_->literals.clear();
+  scratch_->unescaped.clear();
+  scratch_->lexed.clear();
+  cache_.scratchLent_ = false;
 }
 
 }  // namespace quillane::sql

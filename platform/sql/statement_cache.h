@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/sql/column_types.h"
@@ -51,14 +52,17 @@ class StatementCache {
 
  public:
   // What a batch text of one skeleton (LexSkeleton) was found to be when it first ran: one statement whose
-  // shape is kept here, and for each of its literals in order the parameter it is bound to (1, 2...), or
-  // 0 where the literal is part of the shape, so that a text of that skeleton runs without being lexed,
-  // cut into statements and shaped again. An empty shapeKey: the text takes the whole road.
+  // shape is kept here, which of its literals are bound to the parameters and which are part of the
+  // shape, so that a text of that skeleton runs without being lexed, cut into statements and shaped
+  // again. An empty shapeKey: the text takes the whole road.
   struct KnownText {
     std::string shapeKey;
-    bool writes = false;                   // the statement may change the database
-    std::vector<std::size_t> parameterOf;  // per literal
-    std::vector<std::string> keptText;     // per literal: its text where it is part of the shape
+    bool writes = false;           // the statement may change the database
+    std::size_t literalCount = 0;  // of each text of the skeleton
+    // The literal bound to ?1, ?2...: its place among the literals. Apart from those that are part of
+    // the shape, so that a run goes over the ones it binds alone.
+    std::vector<std::size_t> bound;
+    std::vector<std::pair<std::size_t, std::string>> kept;  // a literal of the shape: its place and text
 
    private:
     friend class StatementCache;
@@ -75,14 +79,30 @@ class StatementCache {
     std::uint64_t knownFoundAt = 0;
   };
 
-  // Room for the literals of a text being run (RunBatch), taken and given back, so that each of the
+  // Room for the literals of a text being run (RunBatch), lent for the run, so that each of the
   // library's statements does not allocate its own: the literals as skeletonOf found them, viewed in
-  // the text, in unescaped (strings with doubled quotes) or in lexed (a text lexed whole). A batch run
-  // within another's finds none left and makes its own.
+  // the text, in unescaped (strings with doubled quotes) or in lexed (a text lexed whole).
   struct Scratch {
     std::vector<LiteralView> literals;
     std::string unescaped;
     std::vector<Token> lexed;
+  };
+
+  // The cache's scratch for one run, emptied when the run is done; a batch run within another's finds
+  // it lent and gets one of its own.
+  class ScratchLease {
+   public:
+    explicit ScratchLease(StatementCache& cache);
+    ~ScratchLease();
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *scratch_; }
+    Scratch* operator->() const { return scratch_; }
+
+   private:
+    StatementCache& cache_;
+    Scratch own_;
+    Scratch* scratch_;
   };
 
   // A capacity of 0 keeps nothing: every statement is rewritten and compiled each time it runs.
@@ -120,10 +140,6 @@ class StatementCache {
   // costs more than the rest of its way to the prepared statement.
   Seen* skeletonOf(std::string_view text, Scratch& scratch);
 
-  Scratch takeScratch() { return std::move(scratch_); }
-  // Takes the scratch back, emptied.
-  void giveBack(Scratch scratch);
-
  private:
   void dropBeyond(std::size_t count);
   void erased() { ++droppedAt_; }
@@ -138,6 +154,7 @@ class StatementCache {
   // matched first (each held apart, so that putting it first moves no more than a pointer).
   std::unordered_map<std::size_t, std::vector<std::unique_ptr<Seen>>> skeletons_;
   Scratch scratch_;
+  bool scratchLent_ = false;
 };
 
 }  // namespace quillane::sql

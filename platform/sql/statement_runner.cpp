@@ -24,12 +24,11 @@ namespace {
 void bindLiteral(Statement& stmt, int index, const LiteralView& t) {
   if (t.kind == TokenKind::String) return stmt.bindTextInPlace(index, t.text);
   if (t.kind == TokenKind::Binary) return stmt.bindBlob(index, BinaryLiteralBytes(t.text));
-  // Digits alone are read whole as an integer; a point or an exponent stops the reading short.
+  // Digits alone are read whole as an integer; a point or an exponent makes another number.
   std::int64_t integer = 0;
-  const char* end = t.text.data() + t.text.size();
-  auto [stop, ec] = std::from_chars(t.text.data(), end, integer);
-  if (ec == std::errc() && stop == end) return stmt.bindInteger(index, integer);
+  if (IntegerOfDigits(t.text, integer)) return stmt.bindInteger(index, integer);
   if (ExactBeyondDouble(t.text)) return stmt.bindTextInPlace(index, t.text);
+  const char* end = t.text.data() + t.text.size();
   // Both give the nearest double; beyond the range of doubles from_chars gives none, strtod an
   // infinity or a zero.
   double real = 0;
@@ -166,8 +165,10 @@ bool runCachedShape(Database& db, const StatementCache::KnownText& known, std::s
   StatementCache::Entry* entry = db.statements().entryOf(known);
   if (!entry) return false;
   auto eachLiteral = [&](auto&& use) {
-    for (std::size_t k = 0; k < literals.size(); ++k)
-      if (known.parameterOf[k] > 0) use(known.parameterOf[k], LiteralView{literals[k].kind, literals[k].text});
+    for (std::size_t p = 0; p < known.bound.size(); ++p) {
+      const Literal& literal = literals[known.bound[p]];
+      use(p + 1, LiteralView{literal.kind, literal.text});
+    }
   };
   return runEntry(db, *entry, eachLiteral, [&](Statement& stmt) { read(stmt, entry->columns); });
 }
