@@ -49,6 +49,15 @@ bool allPlain(std::string_view text) {
       ++k;
       continue;
     }
+    // The ideographs are three bytes each, with a first byte of E3 to E9: decoded in place. (A three-byte
+    // sequence that starts so is never overlong nor a surrogate.)
+    if (bytes[k] >= 0xE3 && bytes[k] <= 0xE9 && k + 2 < length && (bytes[k + 1] & 0xC0) == 0x80 &&
+        (bytes[k + 2] & 0xC0) == 0x80) {
+      const char32_t c = static_cast<char32_t>(((bytes[k] & 0x0F) << 12) | ((bytes[k + 1] & 0x3F) << 6) | (bytes[k + 2] & 0x3F));
+      if (!IsPlainCharacter(c)) return false;
+      k += 3;
+      continue;
+    }
     UChar32 c;
     U8_NEXT(bytes, k, length, c);
     if (c < 0 || !IsPlainCharacter(static_cast<char32_t>(c))) return false;
@@ -129,8 +138,7 @@ std::optional<std::string> plainFormOf(sqlite3_value* value) {
 }
 
 // The bound of a value of printable ASCII that no text that is not plain widens, as nearly every
-// lookup's is: its plain form, and the "!" of a ceiling, written once into SQLite's own memory. False,
-// with nothing done, for any other value.
+// lookup's is: its plain form, and the "!" of a ceiling. False, with nothing done, for any other value.
 bool resultPrintableAsciiBound(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* extreme, bool ceiling) {
   if (sqlite3_value_type(extreme) != SQLITE_NULL) return false;
   const unsigned char* text = sqlite3_value_text(value);
@@ -139,15 +147,17 @@ bool resultPrintableAsciiBound(sqlite3_context* ctx, sqlite3_value* value, sqlit
       withoutTrailingBlanks({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
   if (!std::all_of(plain.begin(), plain.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); }))
     return false;
-  const std::size_t length = plain.size() + (ceiling ? 1 : 0);
-  auto* bound = static_cast<char*>(sqlite3_malloc64(length + 1));
-  if (!bound) {
-    sqlite3_result_error_nomem(ctx);
-    return true;
+  // Copied by SQLite into the result's own memory, which a statement run again mostly has room in.
+  char room[256];
+  std::string longer;
+  char* bound = room;
+  if (plain.size() + 1 > sizeof room) {
+    longer.resize(plain.size() + 1);
+    bound = longer.data();
   }
   std::transform(plain.begin(), plain.end(), bound, asciiLower);
   if (ceiling) bound[plain.size()] = '!';
-  sqlite3_result_text64(ctx, bound, length, sqlite3_free, SQLITE_UTF8);
+  sqlite3_result_text64(ctx, bound, plain.size() + (ceiling ? 1 : 0), SQLITE_TRANSIENT, SQLITE_UTF8);
   return true;
 }
 
@@ -221,6 +231,24 @@ bool SameTextAs(std::string_view a, std::string_view b) { return CompareText(a, 
 int CompareTextForEquality(std::string_view a, std::string_view b) {
   a = withoutTrailingBlanks(a);
   b = withoutTrailingBlanks(b);
+  // Texts of printable ASCII alone, as most are, in one pass: their order is that of their plain forms.
+  int order = 0;
+  bool printable = true;
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < common && printable; ++k) {
+    const auto ca = static_cast<unsigned char>(a[k]), cb = static_cast<unsigned char>(b[k]);
+    printable = isPrintableAscii(ca) && isPrintableAscii(cb);
+    if (order == 0 && asciiLower(static_cast<char>(ca)) != asciiLower(static_cast<char>(cb)))
+      order = static_cast<unsigned char>(asciiLower(static_cast<char>(ca))) <
+                      static_cast<unsigned char>(asciiLower(static_cast<char>(cb)))
+                  ? -1
+                  : 1;
+  }
+  if (printable) {
+    const std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
+    printable = std::all_of(rest.begin(), rest.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); });
+  }
+  if (printable) return order != 0 ? order : a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
   if (allPlain(a) && allPlain(b)) {
     for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
       const auto ca = static_cast<unsigned char>(asciiLower(a[k])), cb = static_cast<unsigned char>(asciiLower(b[k]));

@@ -46,6 +46,22 @@ TEST(TextCollation, ComparesAsTheAccountSetsCollation) {
   }
 }
 
+TEST(TextCollation, TheEqualityCollationIsOneOrderOverEveryKindOfText) {
+  // Printable ASCII, other plain texts, forms that fold to plain ones and texts without a plain form, so
+  // that the shortcuts of some pairs keep to the order of the rest.
+  const std::vector<std::string> texts = {"", "a", "A ", "ab", "aB", "ab!", "a[", "a_", "Z", "z1", "~", "01.0001",
+                                          "０１.０００１", "ａｂ", "部门", "部门a", "émile", "ДОМ", "a\x01b", "b\xC2\xADz"};
+  for (const std::string& a : texts)
+    for (const std::string& b : texts) {
+      const int ab = sign(sql::CompareTextForEquality(a, b));
+      EXPECT_EQ(ab, -sign(sql::CompareTextForEquality(b, a))) << a << " / " << b;
+      for (const std::string& c : texts)
+        if (ab <= 0 && sign(sql::CompareTextForEquality(b, c)) <= 0) {
+          EXPECT_LE(sign(sql::CompareTextForEquality(a, c)), 0) << a << " / " << b << " / " << c;
+        }
+    }
+}
+
 TEST(TextCollation, PlainFormIsTheFoldedPlainTextEqualToIt) {
   const struct {
     const char* text;
