@@ -119,14 +119,16 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
   // The values pasted as numbers are checked before anything is written.
   // Without IsDetail the record is neither a group nor a detail: written, it would stand as a detail
   // without its detail row, or miss its existing row. It fails, naming the key.
-  if (!record->Exists("IsDetail"))
+  const Variant* isDetailValue = record->Find("IsDetail");
+  if (!isDetailValue)
     throw AutomationError(kLibraryRefusal, item_sql::kSource, LoadLangString("记录缺少必需的键:") + std::string("IsDetail"));
-  const std::string isDetailText = modFunction::NumberValue(record->Item("IsDetail"), "IsDetail");
+  const std::string isDetailText = modFunction::NumberValue(*isDetailValue, "IsDetail");
   const std::int32_t lIsDetail = CLng(Variant(isDetailText));
-  const bool isDetail = CBool(record->Item("IsDetail"));
-  const std::string levelText = record->Exists("Level") ? modFunction::NumberValue(record->Item("Level"), "Level") : "1";
-  const std::string isDeleteText =
-      record->Exists("IsDelete") ? modFunction::NumberValue(record->Item("IsDelete"), "IsDelete") : std::string();
+  const bool isDetail = CBool(*isDetailValue);
+  const Variant* level = record->Find("Level");
+  const std::string levelText = level ? modFunction::NumberValue(*level, "Level") : "1";
+  const Variant* isDelete = record->Find("IsDelete");
+  const std::string isDeleteText = isDelete ? modFunction::NumberValue(*isDelete, "IsDelete") : std::string();
 
   // An empty Parent element names no parent; a part of it that is missing reads as the empty text.
   std::int32_t lParent = 0;
@@ -173,9 +175,9 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
   Run("UPDATE t_Item SET FFullNumber=FNumber  WHERE " + modFunction::DescendantsOf(number) +
       "  AND FItemClassID = " + std::to_string(ItemClassID));
   if (!TableName.empty()) RenumberDescendants(number, lParent);
-  if (record->Exists("BarCodes")) {
+  if (const Variant* barCodes = record->Find("BarCodes")) {
     m_strSQL.clear();  // the bar codes' statements are their own: none of the engine's is to be quoted for them
-    modFunction::SaveBarCodes(cn, ItemClassID, m_lItemID, *record->Item("BarCodes").objectAs<TrzRecords>());
+    modFunction::SaveBarCodes(cn, ItemClassID, m_lItemID, *barCodes->objectAs<TrzRecords>());
   }
   if (ItemClassID == item_classes::kMaterial) MirrorAsCostObject(*record, number, lIsDetail);
   return m_lItemID;

@@ -16,10 +16,14 @@ std::string Quoted(std::string_view text) {
   // Every value of every statement the library builds passes here: one string, grown once.
   std::string quoted;
   quoted.reserve(text.size() + 2);
-  quoted += '\'';
-  AppendEscapedQuotes(quoted, text);
-  quoted += '\'';
+  AppendQuoted(quoted, text);
   return quoted;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '\'';
+  AppendEscapedQuotes(out, text);
+  out += '\'';
 }
 
 namespace {
