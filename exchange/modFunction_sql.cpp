@@ -120,7 +120,8 @@ std::string DescendantsOf(std::string_view strNumber) {
     if (c == '%' || c == '_' || c == '[' || c == '\\') pattern += '\\';
     pattern += c;
   }
-  return "FNumber LIKE " + Quoted(pattern + ".%") + " ESCAPE '\\'";
+  pattern += ".%";
+  return Joined("FNumber LIKE ", Quoted(pattern), " ESCAPE '\\'");
 }
 
 }  // namespace quillane::modFunction

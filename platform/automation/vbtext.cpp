@@ -95,7 +95,8 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t count) {
 std::size_t InStr(std::size_t start, std::string_view s, std::string_view find, bool textCompare) {
   if (start == 0) throw vbError(VbError::InvalidProcedureCall);
   std::size_t from = byteOffset(s, start - 1);
-  if (start - 1 > Len(s)) return 0;
+  // A search from the first character needs no count of the text's characters.
+  if (start > 1 && start - 1 > Len(s)) return 0;
   if (find.empty()) return start;
   std::size_t at = std::string_view::npos;
   if (!textCompare) {
