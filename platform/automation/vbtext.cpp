@@ -185,9 +185,15 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-  });
+  // Names in one map share long beginnings ("Fenwold.", "Quillane.cls"): equal bytes go by without
+  // lowering either.
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;
+    const auto x = static_cast<unsigned char>(lower(a[i])), y = static_cast<unsigned char>(lower(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view s) {

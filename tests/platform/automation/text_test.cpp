@@ -67,6 +67,17 @@ TEST(VbText, TrimTakesOnlyBlanksAndCaseIsAscii) {
   EXPECT_FALSE(SameText("x@y", "X`Y"));  // a bit of case alone makes no letter of '@'
   EXPECT_FALSE(SameText("\xC3\x89", "\xC3\xA9"));  // nor folds a character beyond ASCII
   EXPECT_TRUE(NoCaseLess()("abc", "ABD"));
+  struct Order {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  const Order orders[] = {
+      {"Fenwold.DataAccess", "FENWOLD.dataaccess", false}, {"FENWOLD.dataaccess", "Fenwold.DataAccess", false},
+      {"ab", "ABC", true},  {"ABC", "ab", false}, {"a_", "AB", true},  // '_' lies between the cases of 'B'
+      {"a[", "Ab", true},   {"", "a", true},      {"部", "A", false},
+  };
+  for (const Order& o : orders) EXPECT_EQ(NoCaseLess()(o.a, o.b), o.less) << o.a << " < " << o.b;
 }
 
 TEST(VbText, Utf16RoundTripIncludingSurrogatesAndBadInput) {
