@@ -23,8 +23,8 @@ namespace quillane {
 namespace {
 
 using item_classes::Between;
+using modFunction::Joined;
 using modFunction::Quoted;
-using modFunction::SqlText;
 using mdlLanguage::LoadLangString;
 
 // The setup type "XRTV" gives some classes of the custom item road other detail rows; the props
@@ -34,17 +34,17 @@ bool isXRTV() { return UCase(MParse::GetProp("Setuptype")) == "XRTV"; }
 // The columns and values of a new detail row, after "INSERT INTO <table>".
 std::string detailSkeleton(std::int32_t lClass, const std::string& id, const std::string& strNumber,
                            const std::string& strName) {
-  if (item_classes::IsCustomClass(lClass)) return " (FItemID) VALUES (" + id + ")";
+  if (item_classes::IsCustomClass(lClass)) return Joined(" (FItemID) VALUES (", id, ")");
   if ((lClass == 15 || Between(lClass, 2005, 2999)) && isXRTV()) {
-    if (lClass == 2011) return " (FItemID,FType,FBankAcctNumber,FBankName) VALUES (" + id + ",0,0,'')";
+    if (lClass == 2011) return Joined(" (FItemID,FType,FBankAcctNumber,FBankName) VALUES (", id, ",0,0,'')");
     if (lClass == 15)
-      return " (FItemID,FParentID,FShortNumber,FName) VALUES (" + id + ",0," + Quoted(strNumber) + "," +
-             Quoted(strName) + ")";
-    return " (FItemID) VALUES (" + id + ")";
+      return Joined(" (FItemID,FParentID,FShortNumber,FName) VALUES (", id, ",0,", Quoted(strNumber), ",",
+                    Quoted(strName), ")");
+    return Joined(" (FItemID) VALUES (", id, ")");
   }
   if (Between(lClass, 1, 14) || Between(lClass, 2001, 2003) || lClass == 2014)
-    return " (FItemID,FNumber,FName) VALUES (" + id + "," + Quoted(strNumber) + "," + Quoted(strName) + ")";
-  return " (FItemID,FParentID,FNumber,FName) VALUES (" + id + ",0," + Quoted(strNumber) + "," + Quoted(strName) + ")";
+    return Joined(" (FItemID,FNumber,FName) VALUES (", id, ",", Quoted(strNumber), ",", Quoted(strName), ")");
+  return Joined(" (FItemID,FParentID,FNumber,FName) VALUES (", id, ",0,", Quoted(strNumber), ",", Quoted(strName), ")");
 }
 
 }  // namespace
@@ -120,14 +120,16 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
   // The values pasted as numbers are checked before anything is written.
   // Without IsDetail the record is neither a group nor a detail: written, it would stand as a detail
   // without its detail row, or miss its existing row. It fails, naming the key.
-  if (!record->Exists("IsDetail"))
+  const Variant* isDetailValue = record->Find("IsDetail");
+  if (!isDetailValue)
     throw AutomationError(kLibraryRefusal, item_sql::kSource, LoadLangString("记录缺少必需的键:") + std::string("IsDetail"));
-  const std::string isDetailText = modFunction::NumberValue(record->Item("IsDetail"), "IsDetail");
+  const std::string isDetailText = modFunction::NumberValue(*isDetailValue, "IsDetail");
   const std::int32_t lIsDetail = CLng(Variant(isDetailText));
-  const bool isDetail = CBool(record->Item("IsDetail"));
-  const std::string levelText = record->Exists("Level") ? modFunction::NumberValue(record->Item("Level"), "Level") : "1";
-  const std::string isDeleteText =
-      record->Exists("IsDelete") ? modFunction::NumberValue(record->Item("IsDelete"), "IsDelete") : std::string();
+  const bool isDetail = CBool(*isDetailValue);
+  const Variant* level = record->Find("Level");
+  const std::string levelText = level ? modFunction::NumberValue(*level, "Level") : "1";
+  const Variant* isDelete = record->Find("IsDelete");
+  const std::string isDeleteText = isDelete ? modFunction::NumberValue(*isDelete, "IsDelete") : std::string();
 
   // An empty Parent element names no parent; a part of it that is missing reads as the empty text.
   std::int32_t lParent = 0;
@@ -169,15 +171,15 @@ std::int32_t clsItem::ImportRecord(const std::shared_ptr<TrzRecord>& record) {
     std::vector<Variant> args{strPropsString, std::int16_t{1}, ItemClassID, m_lItemID, lParent};
     access->Call("UpdateData", args);
   }
-  const std::string cls = std::to_string(ItemClassID);
-  Run(SqlText({"UPDATE t_Item SET FDetail=0 WHERE FItemID=", std::to_string(lParent), " and FItemID<>0 AND FItemClassID = ",
-               cls}));
-  Run(SqlText({"UPDATE t_Item SET FFullNumber=FNumber  WHERE ", modFunction::DescendantsOf(number),
-               "  AND FItemClassID = ", cls}));
+  const std::string classID = std::to_string(ItemClassID);
+  Run(Joined("UPDATE t_Item SET FDetail=0 WHERE FItemID=", std::to_string(lParent),
+             " and FItemID<>0 AND FItemClassID = ", classID));
+  Run(Joined("UPDATE t_Item SET FFullNumber=FNumber  WHERE ", modFunction::DescendantsOf(number),
+             "  AND FItemClassID = ", classID));
   if (!TableName.empty()) RenumberDescendants(number, lParent);
-  if (record->Exists("BarCodes")) {
+  if (const Variant* barCodes = record->Find("BarCodes")) {
     m_strSQL.clear();  // the bar codes' statements are their own: none of the engine's is to be quoted for them
-    modFunction::SaveBarCodes(cn, ItemClassID, m_lItemID, *record->Item("BarCodes").objectAs<TrzRecords>());
+    modFunction::SaveBarCodes(cn, ItemClassID, m_lItemID, *barCodes->objectAs<TrzRecords>());
   }
   if (ItemClassID == item_classes::kMaterial) MirrorAsCostObject(*record, number, lIsDetail);
   return m_lItemID;
@@ -195,13 +197,14 @@ void clsItem::AddRecord(const std::string& strNumber, const std::string& strName
   if (item_classes::IsSystemClass(ItemClassID)) {
     ObjectRef access = modFunction::CreateObjectEx(erp::kDataAccessProgID, "", true);
     auto extra = std::make_shared<TrzRecord>();
+    extra->Reserve(1);  // room for the one key, not for the dozen of a document's record
     extra->SetValue("ParentID", lParent);
     std::vector<Variant> args{strPropsString, std::int16_t{-1}, std::int16_t{1}, ItemClassID, m_lItemID, lIsDetail,
                               Variant(extra)};
     access->Call("CreateData", args);
   }
   if (!TableName.empty() && isDetail)
-    Run("INSERT INTO " + TableName + detailSkeleton(ItemClassID, std::to_string(m_lItemID), strNumber, strName));
+    Run(Joined("INSERT INTO ", TableName, detailSkeleton(ItemClassID, std::to_string(m_lItemID), strNumber, strName)));
 }
 
 void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const std::string& strNumber,
@@ -213,13 +216,13 @@ void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const st
       Run("DELETE FROM " + TableName + " WHERE FItemID=" + id);
     return;
   }
-  std::string update = "UPDATE " + TableName + " SET ";
+  std::string update = Joined("UPDATE ", TableName, " SET ");
   if ((ItemClassID < 1000 || Between(ItemClassID, 2000, 2999)) && !(Between(ItemClassID, 2005, 2999) && isXRTV())) {
-    if (lParent != 0) update += "FParentID = " + std::to_string(lParent) + ",";
-    update += "FShortNumber = " + Quoted(modFunction::AfterLastDot(strNumber)) + ",";
+    if (lParent != 0) update.append("FParentID = ").append(std::to_string(lParent)).append(",");
+    update.append("FShortNumber = ").append(Quoted(modFunction::AfterLastDot(strNumber))).append(",");
   }
-  if (TableHasColumn("FNumber")) update += "FNumber=" + Quoted(strNumber) + ",";
-  if (TableHasColumn("FName")) update += "FName=" + Quoted(strName) + ",";
+  if (TableHasColumn("FNumber")) update.append("FNumber=").append(Quoted(strNumber)).append(",");
+  if (TableHasColumn("FName")) update.append("FName=").append(Quoted(strName)).append(",");
   m_strSQL = std::move(update);
   auto handed = record;
   RaiseEventWith("CommonImportSpecial", kCommonImportSpecial, handed, m_strSQL);
@@ -231,7 +234,7 @@ void clsItem::UpdateDetailRow(const std::shared_ptr<TrzRecord>& record, const st
     std::size_t last = m_strSQL.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(m_strSQL[last]) & 0xC0) == 0x80) --last;
     m_strSQL.resize(last);
-    m_strSQL += " WHERE  FItemID=" + id;
+    m_strSQL.append(" WHERE  FItemID=").append(id);
     modFunction::ExecuteSQL(cn, m_strSQL);
   }
   if (ItemClassID == item_classes::kMaterial) {
@@ -257,25 +260,24 @@ bool clsItem::TableHasColumn(const char* column) {
 void clsItem::UpdateItemRow(const TrzRecord& record, const std::string& strNumber, const std::string& strName,
                             std::int32_t lParent, const std::string& isDetailText, const std::string& levelText,
                             const std::string& isDeleteText) {
-  const std::string quotedNumber = Quoted(strNumber);
-  Run(SqlText({"UPDATE t_Item SET FNumber = ", quotedNumber, ",FFullNumber = ", quotedNumber,
-               ",FShortNumber = ", Quoted(modFunction::AfterLastDot(strNumber)), ",FName=", Quoted(strName),
-               ",FParentID=", std::to_string(lParent), ",FDetail=", isDetailText, ",FLevel=", levelText,
-               isDeleteText.empty() ? "" : ",FDeleted=", isDeleteText, ",FSystemType=", std::to_string(lSystemType),
-               ",UUID = ", Quoted(modFunction::RecordText(record, "UUID")), " WHERE FItemClassID=",
-               std::to_string(ItemClassID), " AND FItemID=", std::to_string(m_lItemID)}));
+  const std::string number = Quoted(strNumber);
+  Run(Joined("UPDATE t_Item SET FNumber = ", number, ",FFullNumber = ", number,
+             ",FShortNumber = ", Quoted(modFunction::AfterLastDot(strNumber)), ",FName=", Quoted(strName),
+             ",FParentID=", std::to_string(lParent), ",FDetail=", isDetailText, ",FLevel=", levelText,
+             isDeleteText.empty() ? "" : ",FDeleted=", isDeleteText,
+             ",FSystemType=", std::to_string(lSystemType), ",UUID = ", Quoted(modFunction::RecordText(record, "UUID")),
+             " WHERE FItemClassID=", std::to_string(ItemClassID), " AND FItemID=", std::to_string(m_lItemID)));
 }
 
 // The descendants' numbers follow into the detail table, and the detail row takes its parent.
 void clsItem::RenumberDescendants(const std::string& strNumber, std::int32_t lParent) {
-  auto renumber = [&](std::string_view table) {
-    return SqlText({"UPDATE ", table,
-                    " SET FNumber =i.F1  FROM (SELECT FNumber F1,FItemID FID1,FParentID FPID1 FROM t_Item WHERE ",
-                    modFunction::DescendantsOf(strNumber), " AND FItemClassID = ", std::to_string(ItemClassID),
-                    ") i WHERE FItemID=i.FID1 "});
+  auto renumber = [&](const std::string& table) {
+    return Joined("UPDATE ", table, " SET FNumber =i.F1  FROM (SELECT FNumber F1,FItemID FID1,FParentID FPID1 FROM t_Item WHERE ",
+                  modFunction::DescendantsOf(strNumber), " AND FItemClassID = ", std::to_string(ItemClassID),
+                  ") i WHERE FItemID=i.FID1 ");
   };
-  const std::string setParent = SqlText({"UPDATE ", TableName, " SET FParentID =  ", std::to_string(lParent),
-                                         " WHERE FItemID = ", std::to_string(m_lItemID)});
+  const std::string setParent = Joined("UPDATE ", TableName, " SET FParentID =  ", std::to_string(lParent),
+                                       " WHERE FItemID = ", std::to_string(m_lItemID));
   const std::int32_t c = ItemClassID;
   if (c == 1 || c == 2 || c == 3 || c == 5 || c == 8 || Between(c, 2006, 2008) || c == 2014) {
     Run(renumber(TableName));

@@ -173,8 +173,10 @@ class LinkParts {
     static constexpr std::string_view kKeys[] = {"Number", "Name", "UUID"};
     for (const auto& [key, value] : link.Entries())
       for (int part = Number; part <= UUID; ++part)
-        if (key.size() == kKeys[part].size() && !parts_[part].value && SameText(key, kKeys[part]))
+        if (key.size() == kKeys[part].size() && !parts_[part].value && SameText(key, kKeys[part])) {
           parts_[part].value = &value;
+          break;  // a key is one part at most
+        }
   }
 
   std::string_view operator[](Part part) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "exchange/modFunction_connection.h"
-#include "exchange/modFunction_text.h"
+#include "exchange/modFunction_sql.h"
 #include "platform/automation/vbconv.h"
 #include "platform/xml/TrzRecord.h"
 
@@ -15,10 +15,16 @@ std::string itemCondition(std::int32_t lTypeID, std::int32_t lItemID) {
   return " Where FTypeID=" + std::to_string(lTypeID) + " And FItemID=" + std::to_string(lItemID);
 }
 
-// A value as it stands in a statement's text: Null and a missing value join as the empty text.
-std::string quotedValue(const TrzRecord& record, std::string_view key) {
-  Variant value = record.GetValue(key, Variant(""));
-  return EscapeQuotes(value.isNull() ? std::string() : CStr(value));
+// A value as it stands between apostrophes in a statement's text: Null and a missing value join as the
+// empty text.
+void appendValue(std::string& batch, const TrzRecord& record, std::string_view key) {
+  const Variant* value = record.Find(key);
+  if (!value || value->isNull()) {
+    batch += "''";
+    return;
+  }
+  if (const std::string* text = value->tryAs<std::string>()) AppendQuoted(batch, *text);
+  else AppendQuoted(batch, CStr(*value));
 }
 
 }  // namespace
@@ -38,12 +44,15 @@ std::shared_ptr<TrzRecords> ReadBarCodes(const ObjectRef& oConn, std::int32_t lT
 
 void SaveBarCodes(const ObjectRef& oConn, std::int32_t lTypeID, std::int32_t lItemID, const TrzRecords& vect) {
   // The batch is made before anything is sent, so that an entry that is no record deletes nothing.
+  const std::string ids = std::to_string(lTypeID) + "," + std::to_string(lItemID) + ",";
   std::string batch;
   for (const Variant& entry : vect) {
     auto record = entry.objectAs<TrzRecord>();
-    batch += "\r\nINSERT INTO t_BarCode (FTypeID,FItemID,FBarCode,FRemark) VALUES (" + std::to_string(lTypeID) + "," +
-             std::to_string(lItemID) + ",'" + quotedValue(*record, "BarCode") + "','" + quotedValue(*record, "Remark") +
-             "')";
+    batch.append("\r\nINSERT INTO t_BarCode (FTypeID,FItemID,FBarCode,FRemark) VALUES (").append(ids);
+    appendValue(batch, *record, "BarCode");
+    batch += ',';
+    appendValue(batch, *record, "Remark");
+    batch += ')';
   }
   ExecuteSQL(oConn, "Delete From t_BarCode" + itemCondition(lTypeID, lItemID));
   if (!batch.empty()) ExecuteSQL(oConn, batch);

@@ -177,8 +177,8 @@ AutomationError ParentCycleError(std::string_view source, std::string_view paren
 }
 
 std::string RecordText(const TrzRecord& record, std::string_view key) {
-  Variant value = record.GetValue(key, Variant(""));
-  return value.isNull() ? std::string() : CStr(value);
+  const Variant* value = record.Find(key);
+  return !value || value->isNull() ? std::string() : CStr(*value);
 }
 
 std::string ShownText(const TrzRecord* record, std::string_view key) {

@@ -16,19 +16,14 @@ std::string Quoted(std::string_view text) {
   // Every value of every statement the library builds passes here: one string, grown once.
   std::string quoted;
   quoted.reserve(text.size() + 2);
-  quoted += '\'';
-  AppendEscapedQuotes(quoted, text);
-  quoted += '\'';
+  AppendQuoted(quoted, text);
   return quoted;
 }
 
-std::string SqlText(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (std::string_view piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  for (std::string_view piece : pieces) text += piece;
-  return text;
+void AppendQuoted(std::string& out, std::string_view text) {
+  out += '\'';
+  AppendEscapedQuotes(out, text);
+  out += '\'';
 }
 
 namespace {
@@ -121,13 +116,12 @@ const std::string& OneCondition(const std::string& strFilter, std::string_view s
 
 std::string DescendantsOf(std::string_view strNumber) {
   std::string pattern;
-  pattern.reserve(strNumber.size() + 2);
   for (char c : strNumber) {
     if (c == '%' || c == '_' || c == '[' || c == '\\') pattern += '\\';
     pattern += c;
   }
   pattern += ".%";
-  return SqlText({"FNumber LIKE ", Quoted(pattern), " ESCAPE '\\'"});
+  return Joined("FNumber LIKE ", Quoted(pattern), " ESCAPE '\\'");
 }
 
 }  // namespace quillane::modFunction

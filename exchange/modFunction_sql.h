@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,8 @@ inline constexpr const char* kSqlValueSource = "Quillane.modFunction";
 
 // The text between single quotes: "'" + text with each apostrophe doubled + "'".
 std::string Quoted(std::string_view text);
-
-// A statement's text from its pieces, sized once: a chain of "+" grows the text anew at every few
-// pieces, and the importers build several statements for every record.
-std::string SqlText(std::initializer_list<std::string_view> pieces);
+// Appends Quoted(text) to out, for a statement built in one string.
+void AppendQuoted(std::string& out, std::string_view text);
 
 // The SQL text of a value that a statement takes as a number: a number as CStr writes it (every digit
 // of a Decimal or Currency), a Boolean as the bit 1 or 0, or a text VB reads as a number (" 12 ", "1e3")

@@ -21,10 +21,9 @@ std::string BytesToHex(const Variant& vValue) {
   return text;
 }
 
-std::string AfterLastDot(std::string_view strText) {
-  std::string rest;
-  SplitAtLastDot(strText, rest);
-  return rest;
+std::string_view AfterLastDot(std::string_view strText) {
+  const std::size_t dot = strText.rfind('.');
+  return dot == std::string_view::npos ? strText : strText.substr(dot + 1);
 }
 
 std::string SplitAtLastDot(std::string_view strText, std::string& strRest) {

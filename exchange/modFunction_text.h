@@ -14,8 +14,8 @@ namespace quillane::modFunction {
 // table gives). Never raises.
 std::string BytesToHex(const Variant& vValue);
 
-// The text after the last "."; the whole text without one ("003" of "01.02.003").
-std::string AfterLastDot(std::string_view strText);
+// The text after the last "."; the whole text without one ("003" of "01.02.003"). A view into strText.
+std::string_view AfterLastDot(std::string_view strText);
 // The text before the last "." with the rest after it in strRest; without a ".", an empty text and
 // strRest the whole text.
 std::string SplitAtLastDot(std::string_view strText, std::string& strRest);
@@ -31,6 +31,18 @@ std::string AddBackslash(std::string_view strPath);
 std::string EscapeQuotes(std::string_view strText);
 // The same, appended to out: a statement's values are quoted into it without a string of their own.
 void AppendEscapedQuotes(std::string& out, std::string_view strText);
+// The pieces in one string, grown once: a statement's text without the copies a chain of "+" makes.
+template <class... Pieces>
+std::string Joined(const Pieces&... pieces) {
+  const std::string_view views[] = {std::string_view(pieces)...};
+  std::size_t size = 0;
+  for (std::string_view piece : views) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  for (std::string_view piece : views) text.append(piece);
+  return text;
+}
+
 // True for a time-stamp text a statement may hold: "0x" and exactly 16 hexadecimal digits.
 bool IsTimeStampText(std::string_view strText);
 // Raises the library's refusal (with strSource) naming the text when it is no time-stamp text, before

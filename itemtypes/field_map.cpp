@@ -39,15 +39,16 @@ void importRow(ItemEngineAccess& engine, const ItemField& field, TrzRecord& reco
     field.step->import(engine, field, record, strSQL);
     return;
   }
-  if (!record.Exists(field.element)) {
-    if (field.absentValue) strSQL += std::string(field.column) + "=" + field.absentValue + ",";
+  const Variant* value = record.Find(field.element);
+  if (!value) {
+    if (field.absentValue) strSQL.append(field.column).append("=").append(field.absentValue).append(",");
     return;
   }
   if (field.importValue) {
-    strSQL += std::string(field.column) + "=" + field.importValue + ",";
+    strSQL.append(field.column).append("=").append(field.importValue).append(",");
     return;
   }
-  ImportField(engine, field, record.Item(field.element), strSQL);
+  ImportField(engine, field, *value, strSQL);
 }
 
 }  // namespace
@@ -91,17 +92,25 @@ void ImportField(ItemEngineAccess& engine, const ItemField& field, const Variant
     ImportLinkField(engine, field.link, value, field.column, strSQL);
     return;
   }
-  // The value is converted before the column is written: a number that is no number raises with
-  // strSQL as it was.
-  std::string text;
+  // The value is converted before the column is written: a number that is no number, or a value that
+  // CStr refuses, raises with strSQL as it was.
+  std::string converted;
+  const std::string* text = nullptr;
   switch (field.kind) {
     case FieldKind::Text:
-    case FieldKind::Date: text = modFunction::Quoted(CStr(value)); break;
-    case FieldKind::Number: text = modFunction::NumberValue(value, field.element); break;
-    case FieldKind::Flag: text = flagValue(value, field.element); break;
+    case FieldKind::Date:
+      // A text goes between its apostrophes straight into the statement.
+      text = value.tryAs<std::string>();
+      if (!text) text = &(converted = CStr(value));
+      strSQL.append(field.column).append("=");
+      modFunction::AppendQuoted(strSQL, *text);
+      strSQL += ',';
+      return;
+    case FieldKind::Number: converted = modFunction::NumberValue(value, field.element); break;
+    case FieldKind::Flag: converted = flagValue(value, field.element); break;
     case FieldKind::Link: break;
   }
-  strSQL.append(field.column).append("=").append(text).append(",");
+  strSQL.append(field.column).append("=").append(converted).append(",");
 }
 
 ExportPlan PlanExport(const FieldMap& fields, const ObjectRef& rs) {

@@ -51,9 +51,10 @@ void ItemTypeShell::oItem_CommonPacketSpecial(Arguments args) {
 }
 
 void ItemTypeShell::oItem_CommonImportSpecial(Arguments args) {
-  std::string strSQL = CStr(args[1]);
-  ImportFields(*oItem, fields_, *args[0].objectAs<TrzRecord>(), strSQL);
-  args[1] = Variant(std::move(strSQL));
+  // The assignments are appended to the statement in the event's argument itself, which the engine takes
+  // back when the event returns and drops when the fields fail.
+  if (!args[1].isString()) args[1] = Variant(CStr(args[1]));
+  ImportFields(*oItem, fields_, *args[0].objectAs<TrzRecord>(), *args[1].tryAs<std::string>());
 }
 
 const DispatchTable& ItemTypeShell::dispatchTable() const {

@@ -83,8 +83,15 @@ void AutomationObject::RaiseEvent(std::string_view event, DispId id, Arguments a
       throw std::logic_error(className() + " raises " + std::string(event) + " (" + std::to_string(id) + ", " +
                              std::to_string(args.size()) + " arguments), which its event interface does not declare");
   }
-  // A sink may unadvise itself or others, or release this object, while the event runs.
+  // A sink may unadvise itself or others, or release this object, while the event runs: the sinks run
+  // are those advised when it was raised, each kept alive by its own reference. Most objects have one
+  // sink, their holder's, which needs no list of its own.
   auto self = weak_from_this().lock();
+  if (sinks_.size() == 1) {
+    const std::shared_ptr<EventSink> only = sinks_.front().fn;
+    (*only)(event, id, args);
+    return;
+  }
   std::vector<Sink> current = sinks_;
   for (const Sink& s : current) (*s.fn)(event, id, args);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/variant.h"
@@ -136,9 +137,14 @@ template <class T>
 T fromVariant(const Variant& v) {
   return VariantConvert<T>::from(v);
 }
+// From a Variant that is done with: a type whose conversion can take the value over does.
 template <class T>
-Variant toVariant(const T& value) {
-  return VariantConvert<T>::to(value);
+T fromVariant(Variant&& v) {
+  return VariantConvert<T>::from(std::move(v));
+}
+template <class T>
+Variant toVariant(T&& value) {
+  return VariantConvert<std::remove_cvref_t<T>>::to(std::forward<T>(value));
 }
 
 }  // namespace quillane
@@ -150,10 +156,14 @@ namespace quillane {
 
 template <class... A>
 void AutomationObject::RaiseEventWith(std::string_view event, DispId id, A&&... args) {
-  std::vector<Variant> values{toVariant(std::remove_cvref_t<A>(args))...};
+  // Each argument is copied once, into its Variant (a list to initialise the vector from would be
+  // copied again), and what the sinks left there is taken back without another copy.
+  std::vector<Variant> values;
+  values.reserve(sizeof...(A));
+  (values.push_back(toVariant(std::as_const(args))), ...);
   RaiseEvent(event, id, values);
   std::size_t i = 0;
-  (detail::writeBack(std::forward<A>(args), values[i++]), ...);
+  (detail::writeBack(std::forward<A>(args), std::move(values[i++])), ...);
 }
 
 // The object as a T when it is of class T itself, not of a class derived from it; null otherwise. Told by

@@ -177,8 +177,10 @@ class DispatchBuilder {
     constexpr std::size_t count = sizeof...(P);
     if (args.size() > count) throw vbError(VbError::WrongArgumentCount);
     std::tuple<std::remove_cvref_t<P>...> locals{argument<std::remove_cvref_t<P>>(args, defaults, I, count)...};
+    // The locals are done with once the member returns: what goes back to the caller is moved there.
     auto writeBack = [&] {
-      ((detail::isByRef<P> && I < args.size() ? void(args[I] = toVariant(std::get<I>(locals))) : void()), ...);
+      ((detail::isByRef<P> && I < args.size() ? void(args[I] = toVariant(std::move(std::get<I>(locals)))) : void()),
+       ...);
     };
     if constexpr (std::is_void_v<R>) {
       (self.*fn)(std::get<I>(locals)...);
@@ -187,7 +189,7 @@ class DispatchBuilder {
     } else {
       std::remove_cvref_t<R> result = (self.*fn)(std::get<I>(locals)...);
       writeBack();
-      return toVariant(result);
+      return toVariant(std::move(result));
     }
   }
 

@@ -21,7 +21,14 @@ template <>
 struct VariantConvert<std::string> {
   static constexpr const char* kTypeName = "String";
   static std::string from(const Variant& v) { return CStr(v); }
+  // A text that is done with where it is travels on without a copy: a by-reference argument written
+  // back, a result.
+  static std::string from(Variant&& v) {
+    if (std::string* text = v.tryAs<std::string>()) return std::move(*text);
+    return CStr(v);
+  }
   static Variant to(const std::string& s) { return Variant(s); }
+  static Variant to(std::string&& s) { return Variant(std::move(s)); }
 };
 template <>
 struct VariantConvert<bool> {
@@ -66,10 +73,10 @@ namespace detail {
 template <class P>
 constexpr bool isByRef = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>;
 
-// After an event or call, a by-reference argument takes back the value the other side left in it.
+// After an event, a by-reference argument takes back the value the other side left in it.
 template <class A>
-void writeBack(A&& arg, const Variant& value) {
-  if constexpr (isByRef<A&&>) arg = fromVariant<std::remove_cvref_t<A>>(value);
+void writeBack(A&& arg, Variant&& value) {
+  if constexpr (isByRef<A&&>) arg = fromVariant<std::remove_cvref_t<A>>(std::move(value));
 }
 
 }  // namespace detail

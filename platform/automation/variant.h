@@ -88,6 +88,11 @@ class Variant {
   const T* tryAs() const {
     return std::get_if<T>(&value_);
   }
+  // The same for a holder that changes the value in place or takes it over (an argument by reference).
+  template <class T>
+  T* tryAs() {
+    return std::get_if<T>(&value_);
+  }
   const ObjectRef& object() const;  // raises error 13 when the value holds no object
   template <class T>
   std::shared_ptr<T> objectAs() const;  // raises error 13 when the object is of another class

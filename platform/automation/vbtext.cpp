@@ -1,6 +1,7 @@
 #include "platform/automation/vbtext.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/automation/errors.h"
 
@@ -94,15 +95,20 @@ std::string Mid(std::string_view s, std::size_t start, std::size_t count) {
 std::size_t InStr(std::size_t start, std::string_view s, std::string_view find, bool textCompare) {
   if (start == 0) throw vbError(VbError::InvalidProcedureCall);
   std::size_t from = byteOffset(s, start - 1);
-  if (start - 1 > Len(s)) return 0;
+  // A search from the first character needs no count of the text's characters.
+  if (start > 1 && start - 1 > Len(s)) return 0;
   if (find.empty()) return start;
-  std::string hay(s), needle(find);
-  if (textCompare) {
-    hay = LCase(hay);
-    needle = LCase(needle);
+  std::size_t at = std::string_view::npos;
+  if (!textCompare) {
+    at = s.find(find, from);
+  } else {
+    // Case folds ASCII letters alone, byte for byte, so the text is searched as it is rather than
+    // through lowered copies of both.
+    const auto found = std::search(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), find.begin(), find.end(),
+                                   [](char x, char y) { return lower(x) == lower(y); });
+    if (found != s.end()) at = static_cast<std::size_t>(found - s.begin());
   }
-  std::size_t at = hay.find(needle, from);
-  return at == std::string::npos ? 0 : charIndex(s, at) + 1;
+  return at == std::string_view::npos ? 0 : charIndex(s, at) + 1;
 }
 
 std::size_t InStrRev(std::string_view s, std::string_view find) {
@@ -172,15 +178,22 @@ std::string LCase(std::string_view s) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  if (a.size() != b.size()) return false;
+  // Names are mostly asked for as they are spelt: equal bytes are told at once, before letter by letter.
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  return std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool NoCaseLess::operator()(std::string_view a, std::string_view b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-  });
+  // Names in one map share long beginnings ("Fenwold.", "Quillane.cls"): equal bytes go by without
+  // lowering either.
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;
+    const auto x = static_cast<unsigned char>(lower(a[i])), y = static_cast<unsigned char>(lower(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view s) {

@@ -27,7 +27,7 @@ unsigned TrzRecord::keyBit(std::string_view key) {
   return (mix * 0x9E3779B1u) >> 24;
 }
 
-const Variant* TrzRecord::find(std::string_view key) const {
+const Variant* TrzRecord::Find(std::string_view key) const {
   if (!holdsBit(keyBit(key))) return nullptr;
   // Importers ask for a record's keys in about the order it holds them, and ask again for the key they
   // found last: the search starts there and wraps around. A key stands once, so where it is found does
@@ -43,7 +43,7 @@ const Variant* TrzRecord::find(std::string_view key) const {
 }
 
 const Variant& TrzRecord::Item(std::string_view key) const {
-  if (const Variant* v = find(key)) return *v;
+  if (const Variant* v = Find(key)) return *v;
   throw AutomationError(static_cast<std::int32_t>(VbError::InvalidProcedureCall), xml_detail::kTrzSource,
                         "The record has no key \"" + std::string(key) + "\"");
 }
@@ -61,7 +61,7 @@ void TrzRecord::SetValue(std::string_view key, Variant value) {
   append(bit, key, std::move(value));
 }
 
-void TrzRecord::AppendNewKey(std::string_view key, Variant value) { append(keyBit(key), key, std::move(value)); }
+void TrzRecord::AppendNewKey(std::string_view key, Variant&& value) { append(keyBit(key), key, std::move(value)); }
 
 void TrzRecord::append(unsigned bit, std::string_view key, Variant&& value) {
   // A record of a document holds a dozen keys or more: room for them at once, unless the maker said.
@@ -72,10 +72,8 @@ void TrzRecord::append(unsigned bit, std::string_view key, Variant&& value) {
 
 void TrzRecord::SetObject(std::string_view key, ObjectRef object) { SetValue(key, Variant(std::move(object))); }
 
-bool TrzRecord::Exists(std::string_view key) const { return find(key) != nullptr; }
-
 Variant TrzRecord::GetValue(std::string_view key, Variant fallback) const {
-  const Variant* v = find(key);
+  const Variant* v = Find(key);
   return v ? *v : fallback;
 }
 
@@ -85,11 +83,11 @@ const std::string& TrzRecord::Key(std::int32_t position) const {
 }
 
 std::shared_ptr<TrzRecord> TrzRecord::GetRecord(std::string_view key) const {
-  return xml_detail::ObjectOf<TrzRecord>(find(key));
+  return xml_detail::ObjectOf<TrzRecord>(Find(key));
 }
 
 std::shared_ptr<TrzRecords> TrzRecord::GetVector(std::string_view key) const {
-  return xml_detail::ObjectOf<TrzRecords>(find(key));
+  return xml_detail::ObjectOf<TrzRecords>(Find(key));
 }
 
 const DispatchTable& TrzRecord::dispatchTable() const {

@@ -30,10 +30,13 @@ class TrzRecord final : public AutomationObject {
   void Reserve(std::size_t keys) { entries_.reserve(keys); }
   // Appends key with its value, for a maker that knows the record has no such key yet (case ignored):
   // SetValue without the search of every key the record holds.
-  void AppendNewKey(std::string_view key, Variant value);
+  void AppendNewKey(std::string_view key, Variant&& value);
   // Stores an object (a nested record or vector; Nothing is allowed) under key, as SetValue does.
   void SetObject(std::string_view key, ObjectRef object);
-  bool Exists(std::string_view key) const;
+  bool Exists(std::string_view key) const { return Find(key) != nullptr; }
+  // The value under key, or null when the record has no such key: Exists and Item in one search, for
+  // code that holds the record and does not change it while it reads the value.
+  const Variant* Find(std::string_view key) const;
   // The value under key, or fallback when the key is missing (a stored Null stays Null).
   Variant GetValue(std::string_view key, Variant fallback) const;
   std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
@@ -51,7 +54,6 @@ class TrzRecord final : public AutomationObject {
   std::string className() const override { return "TrzRecord"; }
 
  private:
-  const Variant* find(std::string_view key) const;
   // A record is built one key after another, most of them new: a bit per key, chosen by its length and
   // three of its letters without regard to case, tells most keys that the record lacks without a search.
   static unsigned keyBit(std::string_view key);

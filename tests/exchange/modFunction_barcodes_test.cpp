@@ -89,6 +89,13 @@ TEST_F(BarCodes, AMissingRemarkIsStoredEmpty) {
   EXPECT_EQ(stored(7), "6903,");
 }
 
+TEST_F(BarCodes, AValueThatIsNoTextIsStoredAsCStrWritesIt) {
+  TrzRecords codes;
+  codes.Add(Variant(barCode(Variant(std::int32_t{6905}), Variant(true))));
+  SaveBarCodes(connection_, 4, 7, codes);
+  EXPECT_EQ(stored(7), "6905,True");
+}
+
 TEST_F(BarCodes, FailuresReachTheCaller) {
   TrzRecords notRecords;
   notRecords.Add(Variant("6904"));

@@ -239,6 +239,31 @@ TEST_F(FieldMapTest, ARowsOwnStepTakesItsPlaceInBothDirections) {
   EXPECT_EQ(imported(map, {{"A", "a"}}), "UPDATE t_Test SET FA='a',");
 }
 
+TEST_F(FieldMapTest, AValueThatIsNoTextIsQuotedAsCStrWritesItOrLeavesTheStatementAsItWas) {
+  struct Case {
+    Variant value;
+    const char* sql;  // null: the value raises the error number
+    VbError error = VbError::TypeMismatch;
+  };
+  const Case cases[] = {
+      {Variant(std::int32_t{-5}), "UPDATE t_Test SET FCount=1,FLate='-5',FStore=0,"},
+      {Variant(2.5), "UPDATE t_Test SET FCount=1,FLate='2.5',FStore=0,"},
+      {Variant(true), "UPDATE t_Test SET FCount=1,FLate='True',FStore=0,"},
+      {Variant(), "UPDATE t_Test SET FCount=1,FLate='',FStore=0,"},
+      {Variant::null(), nullptr, VbError::InvalidUseOfNull},
+      {Variant(std::make_shared<TrzRecord>()), nullptr, VbError::TypeMismatch},
+  };
+  for (const Case& c : cases) {
+    if (c.sql) {
+      EXPECT_EQ(imported({{"Count", "1"}, {"Late", c.value}}), c.sql) << TypeName(c.value);
+      continue;
+    }
+    AutomationError e = ErrorOf([&] { imported({{"Count", "1"}, {"Late", c.value}}); });
+    EXPECT_EQ(e.number, static_cast<std::int32_t>(c.error)) << TypeName(c.value);
+    EXPECT_EQ(statement, "UPDATE t_Test SET FCount=1,") << TypeName(c.value);
+  }
+}
+
 TEST_F(FieldMapTest, ANumberThatIsNoNumberNeverReachesTheStatement) {
   for (const Variant& bad : {Variant("1;DELETE FROM t_Item"), Variant(""), Variant("0x10"), Variant("12 34"),
                              Variant::null()}) {

@@ -201,5 +201,56 @@ TEST(Events, SinkMayUnadviseAndReleaseTheRaiserDuringTheEvent) {
   EXPECT_EQ(calls, 1);
 }
 
+// An event with a text by reference: what the sinks leave in it reaches the raiser's string when the event
+// returns, and nothing of it when a sink fails.
+class Noter : public AutomationObject {
+ public:
+  void Note(std::string& strText) { RaiseEventWith("Note", 1, strText); }
+  const DispatchTable& dispatchTable() const override {
+    static const DispatchTable table = DispatchBuilder<Noter>().event<std::string&>("Note", 1, Args("strText")).build();
+    return table;
+  }
+};
+
+TEST(Events, AByReferenceTextComesBackOnlyFromAnEventThatReturns) {
+  auto noter = std::make_shared<Noter>();
+  bool fail = false;
+  noter->Advise([](std::string_view, DispId, Arguments args) { args[0] = Variant(CStr(args[0]) + "b"); });
+  noter->Advise([&](std::string_view, DispId, Arguments args) {
+    EXPECT_EQ(args[0], Variant("ab"));  // a later sink sees what an earlier one left
+    args[0] = Variant(CStr(args[0]) + "c");
+    if (fail) throw vbError(VbError::InvalidProcedureCall);
+  });
+  std::string text = "a";
+  noter->Note(text);
+  EXPECT_EQ(text, "abc");
+  fail = true;
+  text = "a";
+  EXPECT_THROW(noter->Note(text), AutomationError);
+  EXPECT_EQ(text, "a");
+}
+
+// An event reaches the sinks advised when it was raised, one sink as several: a sink advised during the
+// event hears the next one, and one unadvised during it still hears this one.
+TEST(Events, AnEventReachesTheSinksAdvisedWhenItWasRaised) {
+  auto noter = std::make_shared<Noter>();
+  std::vector<std::string> heard;
+  AutomationObject::SinkCookie second = 0;
+  noter->Advise([&](std::string_view, DispId, Arguments) {
+    heard.push_back("first");
+    if (second == 0)
+      second = noter->Advise([&](std::string_view, DispId, Arguments) { heard.push_back("second"); });
+    else
+      noter->Unadvise(second);
+  });
+  std::string text;
+  noter->Note(text);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+  noter->Note(text);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "second"}));
+  noter->Note(text);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "second", "first"}));
+}
+
 }  // namespace
 }  // namespace quillane

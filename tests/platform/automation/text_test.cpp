@@ -22,6 +22,29 @@ TEST(VbText, LengthsAndPositionsCountCharacters) {
   EXPECT_THROW(Mid(cjk, 0), AutomationError);
 }
 
+TEST(VbText, InStrComparesTextWithoutRegardToCase) {
+  struct Case {
+    std::size_t start;
+    const char* text;
+    const char* find;
+    bool textCompare;
+    std::size_t position;
+  };
+  const Case cases[] = {
+      {1, "Provider=SQLite;Data Source=x", "data source", true, 17},
+      {1, "Provider=SQLite;Data Source=x", "data source", false, 0},
+      {1, "部门connectSTRING", "ConnectString", true, 3},  // the position counts characters, not bytes
+      {4, "部门AbA", "a", true, 5},                         // the search starts at the fourth character
+      {6, "部门AbA", "A", true, 0},
+      {1, "x@y", "X`Y", true, 0},   // '@' and '`' differ by the bit of case alone, but are no letters
+      {1, "部", "\xE9\x83", true, 1},  // bytes beyond ASCII compare as they are
+      {1, "ab", "abc", true, 0},
+      {3, "ab", "", true, 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InStr(c.start, c.text, c.find, c.textCompare), c.position) << c.text << " / " << c.find;
+}
+
 TEST(VbText, SplitJoinReplace) {
   EXPECT_TRUE(Split("", ".").empty());
   EXPECT_EQ(Split("a..b", "."), (std::vector<std::string>{"a", "", "b"}));
@@ -38,8 +61,23 @@ TEST(VbText, TrimTakesOnlyBlanksAndCaseIsAscii) {
   EXPECT_EQ(Trim("   "), "");
   EXPECT_EQ(UCase("gy部"), "GY部");
   EXPECT_TRUE(SameText("VELMORA", "Velmora"));
+  EXPECT_TRUE(SameText("Velmora", "Velmora"));
+  EXPECT_TRUE(SameText("", ""));
   EXPECT_FALSE(SameText("Velmora", "Velmor"));
+  EXPECT_FALSE(SameText("x@y", "X`Y"));  // a bit of case alone makes no letter of '@'
+  EXPECT_FALSE(SameText("\xC3\x89", "\xC3\xA9"));  // nor folds a character beyond ASCII
   EXPECT_TRUE(NoCaseLess()("abc", "ABD"));
+  struct Order {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  const Order orders[] = {
+      {"Fenwold.DataAccess", "FENWOLD.dataaccess", false}, {"FENWOLD.dataaccess", "Fenwold.DataAccess", false},
+      {"ab", "ABC", true},  {"ABC", "ab", false}, {"a_", "AB", true},  // '_' lies between the cases of 'B'
+      {"a[", "Ab", true},   {"", "a", true},      {"部", "A", false},
+  };
+  for (const Order& o : orders) EXPECT_EQ(NoCaseLess()(o.a, o.b), o.less) << o.a << " < " << o.b;
 }
 
 TEST(VbText, Utf16RoundTripIncludingSurrogatesAndBadInput) {

@@ -29,6 +29,9 @@ TEST(TrzRecordTest, KeysKeepTheirFirstSpellingAndPositionAndIgnoreCase) {
   EXPECT_EQ(r.Item("FID"), Variant(std::int32_t{7}));
   EXPECT_TRUE(r.Exists("fid"));
   EXPECT_FALSE(r.Exists("UUID"));
+  ASSERT_NE(r.Find("NUMBER"), nullptr);
+  EXPECT_EQ(*r.Find("NUMBER"), Variant("01"));
+  EXPECT_EQ(r.Find("UUID"), nullptr);
 }
 
 // Keys alike in length and in their first, middle and last letters are still two keys, and in a record
