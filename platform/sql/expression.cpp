@@ -1,5 +1,7 @@
 #include "platform/sql/expression.h"
 
+#include <algorithm>
+
 #include "platform/sql/collation.h"
 #include "platform/sql/functions.h"
 
@@ -174,6 +176,11 @@ class PlusRewriter {
 
 }  // namespace
 
-std::vector<Token> RewritePlus(std::span<const Token> tokens) { return PlusRewriter(tokens).run(); }
+std::vector<Token> RewritePlus(std::span<const Token> tokens) {
+  // Most statements hold no "+": they stay as they are, without the copies of every part the rewriter makes.
+  if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.isSymbol("+"); }))
+    return {tokens.begin(), tokens.end()};
+  return PlusRewriter(tokens).run();
+}
 
 }  // namespace quillane::sql

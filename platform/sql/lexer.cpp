@@ -568,4 +568,6 @@ std::string Render(std::span<const Token> tokens) {
   return out;
 }
 
+Keyword KeywordOf(std::string_view word) { return keywordOf(word); }
+
 }  // namespace quillane::sql

@@ -76,6 +76,9 @@ struct LexOptions {
   bool dateLiterals = false;  // '#' encloses a date (ADO criteria) instead of being part of a name
 };
 
+// The keyword a word is, as the lexer marks it; None for any other word.
+Keyword KeywordOf(std::string_view word);
+
 // Raises the provider's syntax error for an unclosed string, name or comment.
 std::vector<Token> Lex(std::string_view text, LexOptions options = {});
 // As Lex, and commented tells whether a comment ("--" or "/*" outside literals and names) stood in the

@@ -122,7 +122,7 @@ void BoundLikes(Tokens& t, ColumnCatalog& catalog) {
     Tokens bounded{Token{TokenKind::Symbol, "(", t[columnStart].spaceBefore}};
     bounded.insert(bounded.end(), t.begin() + static_cast<std::ptrdiff_t>(columnStart), t.begin() + static_cast<std::ptrdiff_t>(end));
     bounded[1].spaceBefore = false;
-    bounded.push_back(Lex(" AND").front());
+    bounded.push_back(Token{TokenKind::Word, "AND", true, KeywordOf("AND")});
     Tokens match(t.begin() + static_cast<std::ptrdiff_t>(k - 1), t.begin() + static_cast<std::ptrdiff_t>(end));
     match.front().spaceBefore = true;
     Tokens bounds = BoundsFromIndex(column, Token{TokenKind::QuotedName, *table, true}, t[k - 1], kLikeFloorFunction,

@@ -14,11 +14,7 @@ using Tokens = std::vector<Token>;
 
 Token symbol(const char* text, bool spaceBefore = true) { return Token{TokenKind::Symbol, text, spaceBefore}; }
 // A word as the lexer gives it, so that the passes after this one know its keyword.
-Token word(const char* text) {
-  Token t = Lex(text).front();
-  t.spaceBefore = true;
-  return t;
-}
+Token word(const char* text) { return Token{TokenKind::Word, text, true, KeywordOf(text)}; }
 
 bool isComparison(const Token& t) {
   if (t.kind != TokenKind::Symbol) return false;
