@@ -132,21 +132,27 @@ bool ignorable(char32_t c) {
 }
 
 std::optional<std::string> plainFormOf(sqlite3_value* value) {
-  const unsigned char* text = sqlite3_value_text(value);
+  std::optional<std::string_view> text = TextBytes(value);
   if (!text) return std::nullopt;
-  return PlainForm({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
+  return PlainForm(*text);
 }
 
 // The bound of a value of printable ASCII that no text that is not plain widens, as nearly every
 // lookup's is: its plain form, and the "!" of a ceiling. False, with nothing done, for any other value.
 bool resultPrintableAsciiBound(sqlite3_context* ctx, sqlite3_value* value, sqlite3_value* extreme, bool ceiling) {
   if (sqlite3_value_type(extreme) != SQLITE_NULL) return false;
-  const unsigned char* text = sqlite3_value_text(value);
+  const bool isText = sqlite3_value_type(value) == SQLITE_TEXT;
+  const std::optional<std::string_view> text = TextBytes(value);
   if (!text) return false;
-  const std::string_view plain =
-      withoutTrailingBlanks({reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))});
+  const std::string_view plain = withoutTrailingBlanks(*text);
   if (!std::all_of(plain.begin(), plain.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); }))
     return false;
+  // A floor that is the value itself, as a number's mostly is, is handed on as it stands.
+  if (!ceiling && plain.size() == text->size() &&
+      std::none_of(plain.begin(), plain.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) && isText) {
+    sqlite3_result_value(ctx, value);
+    return true;
+  }
   // Copied by SQLite into the result's own memory, which a statement run again mostly has room in.
   char room[256];
   std::string longer;
@@ -284,6 +290,23 @@ bool SameCharacters(std::string_view a, std::string_view b) {
     return asciiLower(a[0]) == asciiLower(b[0]);
   if (allPlain(a) && allPlain(b)) return a == b;
   return CompareCharacters(a, b) == 0;
+}
+
+std::optional<std::string_view> TextBytes(sqlite3_value* value) {
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_TEXT: {
+      // The blob of a text is its bytes as they stand, where sqlite3_value_text would first copy a text
+      // that does not end in a NUL (a bound one or a column's) to end it in one.
+      const void* bytes = sqlite3_value_blob(value);
+      return std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    }
+    default: {
+      const unsigned char* text = sqlite3_value_text(value);
+      if (!text) return std::nullopt;
+      return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value)));
+    }
+  }
 }
 
 bool IsPlainCharacter(char32_t c) {

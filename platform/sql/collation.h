@@ -46,6 +46,10 @@ bool SameCharacters(std::string_view a, std::string_view b);
 // of text_like.h); an SQLite error code when that fails.
 int RegisterTextCollation(sqlite3* db);
 
+// A function argument's text as UTF-8 bytes, without the copy sqlite3_value_text makes of a text that
+// does not end in a NUL; nothing for NULL. A number is read as its text.
+std::optional<std::string_view> TextBytes(sqlite3_value* value);
+
 // Whether a character is plain in the sense above. A text holds a character that is not exactly when
 // it matches both GLOB patterns below; the first, a character that is not printable ASCII, is the
 // cheaper to test and rules out most texts, and the partial indexes and their lookups name both.

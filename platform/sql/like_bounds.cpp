@@ -46,17 +46,18 @@ std::optional<std::string> printableAsciiStart(std::string_view pattern, std::op
 // no plain text (a character of the start has no plain form) or for no text at all (a NULL pattern or
 // escape). An escape of more than one character narrows nothing: the start is then empty.
 std::optional<std::string> plainStart(int argc, sqlite3_value** argv) {
-  const unsigned char* pattern = sqlite3_value_text(argv[0]);
+  const std::optional<std::string_view> pattern = TextBytes(argv[0]);
   if (!pattern) return std::nullopt;
-  const std::string_view patternText(reinterpret_cast<const char*>(pattern), static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
+  const std::string_view patternText = *pattern;
   std::optional<char32_t> escape;
   if (argc > 1) {
-    const unsigned char* e = sqlite3_value_text(argv[1]);
+    const std::optional<std::string_view> e = TextBytes(argv[1]);
     if (!e) return std::nullopt;
-    const int length = sqlite3_value_bytes(argv[1]);
+    if (e->empty()) return std::string();
+    const auto length = static_cast<int32_t>(e->size());
     int32_t k = 0;
     UChar32 c;
-    U8_NEXT(e, k, length, c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(e->data()), k, length, c);
     if (k != length || c < 0) return std::string();
     escape = static_cast<char32_t>(c);
   }

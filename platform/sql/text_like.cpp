@@ -105,10 +105,7 @@ bool matchesOne(const Element& e, std::string_view character) {
   return false;
 }
 
-std::string_view argumentText(sqlite3_value* value) {
-  const unsigned char* text = sqlite3_value_text(value);
-  return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))};
-}
+std::string_view argumentText(sqlite3_value* value) { return TextBytes(value).value_or(std::string_view()); }
 
 }  // namespace
 
