@@ -7,6 +7,7 @@
 #include "platform/sql/collation.h"
 #include "platform/sql/conversion_functions.h"
 #include "platform/sql/database.h"
+#include "platform/sql/glob.h"
 #include "platform/sql/like_bounds.h"
 #include "platform/sql/stored_values.h"
 #include "platform/sql/text_like.h"
@@ -90,6 +91,12 @@ void RegisterFunctions(Database& db) {
                                         function, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) db.raise(rc);
   }
+  // GLOB stands in the partial indexes' WHERE, which SQLite works out on every write: deterministic and
+  // harmless, as a function a schema names must be.
+  if (int rc = sqlite3_create_function_v2(db.handle(), "glob", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                          nullptr, GlobFunction, nullptr, nullptr, nullptr);
+      rc != SQLITE_OK)
+    db.raise(rc);
   if (int rc = RegisterTextCollation(db.handle()); rc != SQLITE_OK) db.raise(rc);
 }
 

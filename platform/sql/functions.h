@@ -11,9 +11,9 @@ class Database;
 // so the layer writes every "+" of the library's statements as a call of this function.
 inline constexpr const char* kPlusFunction = "quillane_plus";
 
-// Registers the plus function, the store function (stored_values.h), the LIKE bounds (like_bounds.h),
-// the conversions of mixed operands (conversion_functions.h), and the text collation with its bounds
-// (collation.h) and LIKE (text_like.h) on the connection.
+// Registers the plus function, the store function (stored_values.h), the LIKE bounds (like_bounds.h), GLOB
+// (glob.h), the conversions of mixed operands (conversion_functions.h), and the text collation with its
+// bounds (collation.h) and LIKE (text_like.h) on the connection.
 void RegisterFunctions(Database& db);
 
 }  // namespace quillane::sql
