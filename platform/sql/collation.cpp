@@ -32,7 +32,6 @@ const UCollator& collator() {
   return *shared;
 }
 
-bool isPrintableAscii(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view withoutTrailingBlanks(std::string_view text) {
@@ -45,7 +44,7 @@ bool allPlain(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
   for (int32_t k = 0; k < length;) {
-    if (isPrintableAscii(bytes[k])) {
+    if (IsPrintableAscii(bytes[k])) {
       ++k;
       continue;
     }
@@ -145,7 +144,7 @@ bool resultPrintableAsciiBound(sqlite3_context* ctx, sqlite3_value* value, sqlit
   const std::optional<std::string_view> text = TextBytes(value);
   if (!text) return false;
   const std::string_view plain = withoutTrailingBlanks(*text);
-  if (!std::all_of(plain.begin(), plain.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); }))
+  if (!std::all_of(plain.begin(), plain.end(), [](char c) { return IsPrintableAscii(static_cast<unsigned char>(c)); }))
     return false;
   // A floor that is the value itself, as a number's mostly is, is handed on as it stands.
   if (!ceiling && plain.size() == text->size() &&
@@ -237,24 +236,6 @@ bool SameTextAs(std::string_view a, std::string_view b) { return CompareText(a, 
 int CompareTextForEquality(std::string_view a, std::string_view b) {
   a = withoutTrailingBlanks(a);
   b = withoutTrailingBlanks(b);
-  // Texts of printable ASCII alone, as most are, in one pass: their order is that of their plain forms.
-  int order = 0;
-  bool printable = true;
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < common && printable; ++k) {
-    const auto ca = static_cast<unsigned char>(a[k]), cb = static_cast<unsigned char>(b[k]);
-    printable = isPrintableAscii(ca) && isPrintableAscii(cb);
-    if (order == 0 && asciiLower(static_cast<char>(ca)) != asciiLower(static_cast<char>(cb)))
-      order = static_cast<unsigned char>(asciiLower(static_cast<char>(ca))) <
-                      static_cast<unsigned char>(asciiLower(static_cast<char>(cb)))
-                  ? -1
-                  : 1;
-  }
-  if (printable) {
-    const std::string_view rest = a.size() > common ? a.substr(common) : b.substr(common);
-    printable = std::all_of(rest.begin(), rest.end(), [](char c) { return isPrintableAscii(static_cast<unsigned char>(c)); });
-  }
-  if (printable) return order != 0 ? order : a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
   if (allPlain(a) && allPlain(b)) {
     for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
       const auto ca = static_cast<unsigned char>(asciiLower(a[k])), cb = static_cast<unsigned char>(asciiLower(b[k]));
@@ -279,14 +260,14 @@ void ResultWidenedBound(sqlite3_context* ctx, std::optional<std::string> bound, 
 }
 
 int CompareCharacters(std::string_view a, std::string_view b) {
-  if (a.size() == 1 && b.size() == 1 && isPrintableAscii(a[0]) && isPrintableAscii(b[0]) &&
+  if (a.size() == 1 && b.size() == 1 && IsPrintableAscii(a[0]) && IsPrintableAscii(b[0]) &&
       asciiLower(a[0]) == asciiLower(b[0]))
     return 0;
   return compareWhole(a, b);
 }
 
 bool SameCharacters(std::string_view a, std::string_view b) {
-  if (a.size() == 1 && b.size() == 1 && isPrintableAscii(a[0]) && isPrintableAscii(b[0]))
+  if (a.size() == 1 && b.size() == 1 && IsPrintableAscii(a[0]) && IsPrintableAscii(b[0]))
     return asciiLower(a[0]) == asciiLower(b[0]);
   if (allPlain(a) && allPlain(b)) return a == b;
   return CompareCharacters(a, b) == 0;
@@ -310,7 +291,7 @@ std::optional<std::string_view> TextBytes(sqlite3_value* value) {
 }
 
 bool IsPlainCharacter(char32_t c) {
-  return (c >= 0x20 && c <= 0x7E) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+  return IsPrintableAscii(c) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
 }
 
 std::optional<std::string> PlainForm(std::string_view text) {
@@ -333,7 +314,7 @@ std::optional<std::string> PlainForm(std::string_view text) {
 }
 
 std::optional<std::string> PlainCharacter(std::string_view character) {
-  if (character.size() == 1 && isPrintableAscii(character[0])) return std::string(1, asciiLower(character[0]));
+  if (character.size() == 1 && IsPrintableAscii(character[0])) return std::string(1, asciiLower(character[0]));
   std::u32string folded = compatibilityFolded(character);
   if (folded.size() != 1 || !IsPlainCharacter(folded[0])) return std::nullopt;
   std::string plain;

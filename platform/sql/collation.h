@@ -54,6 +54,8 @@ std::optional<std::string_view> TextBytes(sqlite3_value* value);
 // it matches both GLOB patterns below; the first, a character that is not printable ASCII, is the
 // cheaper to test and rules out most texts, and the partial indexes and their lookups name both.
 bool IsPlainCharacter(char32_t c);
+// Whether a character is printable ASCII, the plain characters NOCASE folds itself.
+inline bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
 inline constexpr std::array<const char*, 2> kNotPlainGlobs = {"*[^ -~]*", "*[^ -~\u3400-\u4DBF\u4E00-\u9FFF]*"};
 
 // The plain text the collation finds equal to the text, in NOCASE's folded form (ASCII letters in

@@ -22,8 +22,6 @@ char32_t readCharacter(const unsigned char*& at, const unsigned char* end) {
   return c;
 }
 
-bool isPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
-
 // Whether the text (up to a NUL, where GLOB stops reading) holds a character that is not of the kind.
 template <class Kind>
 bool holdsCharacterNotOf(std::string_view text, Kind kind) {
@@ -73,7 +71,7 @@ void GlobFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (pattern && (*pattern == kNotPlainGlobs[0] || *pattern == kNotPlainGlobs[1])) {
     const std::optional<std::string_view> text = TextBytes(argv[1]);
     if (!text) return sqlite3_result_null(ctx);
-    const bool holds = *pattern == kNotPlainGlobs[0] ? holdsCharacterNotOf(*text, isPrintableAscii)
+    const bool holds = *pattern == kNotPlainGlobs[0] ? holdsCharacterNotOf(*text, IsPrintableAscii)
                                                      : holdsCharacterNotOf(*text, IsPlainCharacter);
     return sqlite3_result_int(ctx, holds ? 1 : 0);
   }

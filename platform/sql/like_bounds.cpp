@@ -19,20 +19,18 @@ using Tokens = std::vector<Token>;
 
 // ---- the bounds ----
 
-bool isPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
-
 // The plain start of a pattern that holds printable ASCII up to its first wildcard, with an escape of
 // one such character or none, as most patterns do: read byte by byte, as the general reading below
 // reads it. Nothing for any other pattern.
 std::optional<std::string> printableAsciiStart(std::string_view pattern, std::optional<char32_t> escape) {
-  if (escape && !isPrintableAscii(*escape)) return std::nullopt;
+  if (escape && !IsPrintableAscii(*escape)) return std::nullopt;
   std::string start;
   for (std::size_t k = 0; k < pattern.size(); ++k) {
     char c = pattern[k];
-    if (!isPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
+    if (!IsPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
     if (escape && static_cast<unsigned char>(c) == *escape && k + 1 < pattern.size()) {
       c = pattern[++k];
-      if (!isPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
+      if (!IsPrintableAscii(static_cast<unsigned char>(c))) return std::nullopt;
     } else if (c == '%' || c == '_' || c == '[') {
       break;
     }
